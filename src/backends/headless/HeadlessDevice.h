@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessGameServices.h"
+#include "backends/headless/RecordingSettingsStore.h"
+#include "core/Vector3.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/PropertyBlock.h"
+
+namespace twintilt {
+
+// The Device for tests and `sim`: fixed or scripted frame times, scripted input, and a record of
+// everything the engine produced. Real time is the sum of the raw frame times, so runs repeat.
+class HeadlessDevice : public Device {
+public:
+    HeadlessDevice();
+    explicit HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore);
+
+    // --- script ---
+    float frameTime = 1.0f / 60.0f;
+    // Frame times used first, one per frame, before falling back to `frameTime`.
+    std::deque<float> scriptedFrameTimes;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool hasGyroscope = true;
+    Vector3 gravity{0.0f, -1.0f, 0.0f};
+    Vector3 acceleration{0.0f, -1.0f, 0.0f};
+
+    // Touches delivered in the next frame only.
+    void QueueTouch(const Touch& touch) { nextTouches.push_back(touch); }
+    // Held from the next frame until released.
+    void SetKey(KeyCode key, bool down) { keyChanges.push_back({key, down}); }
+    void QueueFocusChange(bool hasFocus) { nextFocusChanges.push_back(hasFocus); }
+    // Runs at the start of every frame, before input is delivered (scripts drive the device here).
+    std::function<void(long frame)> beforeFrame;
+
+    HeadlessGameServices gameServices;
+
+    // --- records ---
+    struct LogLine {
+        LogLevel level;
+        std::string text;
+    };
+    struct SoundPlayed {
+        std::string group;
+        std::string clip;
+        float volume;
+        bool defaultVolume;
+    };
+    struct SourceEvent {
+        const AudioSource* source;
+        std::string clip;
+        SourceChange change;
+        float volume;
+        bool mute;
+        bool loop;
+    };
+    struct DrawnTexture {
+        const RenderTexture* source;
+        std::string shader;
+        PropertyBlock properties;
+    };
+
+    std::vector<LogLine> logLines;
+    std::vector<SoundPlayed> sounds;
+    std::vector<SourceEvent> sourceEvents;
+    std::vector<int> vibrations;
+    std::vector<DrawnTexture> drawnTextures;
+    long camerasRendered = 0;
+    long framesRun = 0;
+    [[nodiscard]] const std::vector<RecordingSettingsStore::Write>& settingsWrites() const {
+        return settings.Writes();
+    }
+    // Drops what was recorded so far (long runs keep memory flat this way).
+    void ClearRecords();
+
+    // Optional live observers (`sim` writes its trace from these).
+    std::function<void(const LogLine&)> onLog;
+    std::function<void(const SoundPlayed&)> onSound;
+    std::function<void(const SourceEvent&)> onSourceEvent;
+    std::function<void(int)> onVibrate;
+    bool keepRecords = true;
+
+    // --- Device ---
+    float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
+    [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
+    void RenderCamera(Scene& scene, Camera& camera) override;
+    void DrawTexture(const RenderTexture& source, const Material& material) override;
+    void EndFrame() override {}
+    void WriteLog(LogLevel level, std::string_view text) override;
+    [[nodiscard]] SettingsStore& Settings() override { return settings; }
+    [[nodiscard]] GameServicesBackend& GameServicesService() override { return gameServices; }
+    void Vibrate(int milliseconds) override;
+    void PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) override;
+    void AudioSourceChanged(const AudioSource& source, SourceChange change) override;
+
+    [[nodiscard]] RecordingSettingsStore& RecordingSettings() { return settings; }
+
+private:
+    struct KeyChange {
+        KeyCode key;
+        bool down;
+    };
+
+    RecordingSettingsStore settings;
+    std::vector<Touch> nextTouches;
+    std::vector<KeyChange> keyChanges;
+    std::vector<bool> nextFocusChanges;
+    double realTime = 0.0;
+    int nextTextureHandle = 1;
+};
+
+}  // namespace twintilt

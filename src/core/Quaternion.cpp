@@ -1,0 +1,69 @@
+#include "core/Quaternion.h"
+
+#include <cmath>
+
+#include "core/MathUtil.h"
+
+namespace twintilt {
+
+namespace {
+
+float WrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+}  // namespace
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    const Vector3 n = axis.Normalized();
+    const float half = degrees * math::kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(Vector3 degrees) {
+    const Quaternion qx = AngleAxis(degrees.x, {1, 0, 0});
+    const Quaternion qy = AngleAxis(degrees.y, {0, 1, 0});
+    const Quaternion qz = AngleAxis(degrees.z, {0, 0, 1});
+    return qy * qx * qz;
+}
+
+Quaternion Quaternion::operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x,
+            w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    const Vector3 u{x, y, z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Inverse of qy * qx * qz: read x from the rotated z axis, then y and z.
+    const float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    float ex = 0.0f;
+    float ey = 0.0f;
+    float ez = 0.0f;
+    if (std::fabs(sinX) > 0.99999f) {
+        ex = std::copysign(90.0f, sinX);
+        ey = std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * -math::kRad2Deg;
+        ez = 0.0f;
+    } else {
+        ex = std::asin(sinX) * math::kRad2Deg;
+        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * math::kRad2Deg;
+        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * math::kRad2Deg;
+    }
+    return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+bool Quaternion::ApproximatelyEquals(const Quaternion& o, float epsilon) const {
+    const float dot = x * o.x + y * o.y + z * o.z + w * o.w;
+    return std::fabs(std::fabs(dot) - 1.0f) < epsilon;
+}
+
+}  // namespace twintilt

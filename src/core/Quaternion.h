@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Vector3.h"
+
+namespace twintilt {
+
+// Unit rotation. Euler angles are degrees applied in the order z (roll in the screen plane),
+// then x, then y, so Euler(0, 0, a) is a plain roll by a counter-clockwise as seen from -z.
+struct Quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    [[nodiscard]] static Quaternion Identity() { return {}; }
+    [[nodiscard]] static Quaternion Euler(Vector3 degrees);
+    [[nodiscard]] static Quaternion Euler(float xDeg, float yDeg, float zDeg) { return Euler({xDeg, yDeg, zDeg}); }
+    [[nodiscard]] static Quaternion AngleAxis(float degrees, Vector3 axis);
+
+    // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
+    [[nodiscard]] Vector3 EulerAngles() const;
+    [[nodiscard]] Quaternion Inverse() const { return {-x, -y, -z, w}; }
+    [[nodiscard]] Quaternion operator*(const Quaternion& o) const;
+    [[nodiscard]] Vector3 operator*(Vector3 v) const;
+    [[nodiscard]] bool ApproximatelyEquals(const Quaternion& o, float epsilon = 1e-5f) const;
+};
+
+}  // namespace twintilt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Object.h"
+
+namespace twintilt {
+
+class GameObject;
+class Transform;
+class Engine;
+class Camera;
+class BoxCollider2D;
+
+// Base of every behaviour placed on a GameObject. The Scene calls the virtual hooks in the frame
+// order documented in Scene.h; a component never outlives its GameObject.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] Engine& engine() const;
+    [[nodiscard]] int GetInstanceID() const { return instanceId; }
+
+    // Disabled components get no Start or Update calls (they still get Awake).
+    bool enabled = true;
+
+    // Called once, in creation order, in the first frame after the component was added.
+    virtual void Awake() {}
+    // Called once, before the first Update, on the first frame its object is active in the hierarchy.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // A 2D trigger box of another object began to overlap a box of this object.
+    virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
+    // After `camera` has rendered the frame.
+    virtual void OnPostRender(Camera& /*camera*/) {}
+
+protected:
+    // Engine hook: the component has just been attached to its object (owner and engine are
+    // reachable); engine components register with their scene system here.
+    virtual void OnAttach() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner = nullptr;
+    int instanceId = 0;
+    bool awoken = false;
+    bool started = false;
+};
+
+}  // namespace twintilt

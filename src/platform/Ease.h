@@ -1,0 +1,12 @@
+#pragma once
+
+namespace twintilt {
+
+class Curve;
+
+enum class Ease { Linear, InQuad, OutQuad, InCubic, OutCubic, InOutExpo, InBounce, OutBounce, Custom };
+
+// Eased progress for t in [0, 1] (standard formulas; Custom reads `curve` at t).
+[[nodiscard]] float Evaluate(Ease ease, float t, const Curve* curve = nullptr);
+
+}  // namespace twintilt

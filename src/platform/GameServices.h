@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace twintilt {
+
+class GameServicesBackend;
+
+// The game-services client. Answers from the backend are queued and delivered on the frame loop
+// at the start of a later frame than the call, never inside the call.
+class GameServices {
+public:
+    explicit GameServices(GameServicesBackend& backend) : service(&backend) {}
+
+    void Activate();
+    void Authenticate(std::function<void(bool success)> callback);
+    void ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool success)> callback);
+    void ShowLeaderboardUI();
+
+    // Engine: deliver the answers that arrived before this frame.
+    void DeliverAnswers();
+
+private:
+    struct Answer {
+        std::function<void(bool)> callback;
+        bool success;
+    };
+    GameServicesBackend* service;
+    std::vector<Answer> arrived;
+    std::vector<Answer> delivering;
+};
+
+}  // namespace twintilt

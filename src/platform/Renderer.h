@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/PropertyBlock.h"
+
+namespace twintilt {
+
+class Material;
+
+// Anything drawn by a camera. Drawn in ascending sortingOrder; a disabled renderer draws nothing.
+// The per-renderer property block overrides the material's values for this renderer only.
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    Material* material = nullptr;  // null: the backend's plain shader for this kind of renderer
+
+    void SetPropertyBlock(const PropertyBlock& block) { propertyBlock = block; }
+    void GetPropertyBlock(PropertyBlock& out) const { out = propertyBlock; }
+    [[nodiscard]] const PropertyBlock& PropertyBlockRef() const { return propertyBlock; }
+    PropertyBlock& MutablePropertyBlock() { return propertyBlock; }
+
+    // The shown renderer is enabled and on an active object.
+    [[nodiscard]] bool IsVisible() const;
+
+private:
+    PropertyBlock propertyBlock;
+};
+
+}  // namespace twintilt

@@ -1,0 +1,136 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SkeletonAnimation.h"
+
+namespace twintilt {
+
+namespace {
+
+bool Runs(const Component& component) { return component.enabled && component.gameObject().activeInHierarchy(); }
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : owner(&engine), physics2D(layerTable) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name), NextInstanceId());
+    GameObject& ref = *object;
+    objects.push_back(std::move(object));
+    if (parent) ref.transform().SetParent(&parent->transform());
+    return ref;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : objects) {
+        if (object->name == name) return object.get();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects) {
+        if (object->tag == tag) return object.get();
+    }
+    return nullptr;
+}
+
+void Scene::Register(Component& component) { components.push_back(&component); }
+void Scene::RegisterCamera(Camera& camera) { cameras.push_back(&camera); }
+void Scene::RegisterSkeleton(SkeletonAnimation& skeleton) { skeletons.push_back(&skeleton); }
+
+void Scene::RunFrame() {
+    Engine& e = *owner;
+    std::vector<bool>& focusChanges = e.input.PendingFocusChanges();
+    focusChanges.clear();
+    const float rawFrameTime = e.device().BeginFrame(e.input, focusChanges);
+    e.gameServices.DeliverAnswers();
+    DeliverFocus();
+    e.time.Advance(rawFrameTime, e.device().RealTimeSinceStartup());
+    AwakeNew();
+    StartPass();
+    UpdatePass();
+    const float deltaTime = e.time.deltaTime();
+    e.tweens.Advance(deltaTime);
+    e.delayedCalls.Advance(deltaTime);
+    AdvanceSkeletons(deltaTime);
+    physics2D.Step();
+    Render();
+}
+
+void Scene::DeliverFocus() {
+    for (const bool hasFocus : owner->input.PendingFocusChanges()) {
+        passList.assign(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(awokenCount));
+        for (Component* component : passList) {
+            if (Runs(*component)) component->OnApplicationFocus(hasFocus);
+        }
+    }
+}
+
+void Scene::AwakeNew() {
+    // Awake may add components; they wait for the next frame like any other addition.
+    const std::size_t end = components.size();
+    for (std::size_t i = awokenCount; i < end; ++i) {
+        Component* component = components[i];
+        component->awoken = true;
+        component->Awake();
+    }
+    awokenCount = end;
+}
+
+void Scene::StartPass() {
+    passList.clear();
+    for (std::size_t i = 0; i < awokenCount; ++i) {
+        Component* component = components[i];
+        if (!component->started && Runs(*component)) passList.push_back(component);
+    }
+    for (Component* component : passList) {
+        if (component->started || !Runs(*component)) continue;
+        component->started = true;
+        component->Start();
+    }
+}
+
+void Scene::UpdatePass() {
+    passList.clear();
+    for (std::size_t i = 0; i < awokenCount; ++i) {
+        Component* component = components[i];
+        if (component->started && Runs(*component)) passList.push_back(component);
+    }
+    for (Component* component : passList) {
+        if (Runs(*component)) component->Update();
+    }
+}
+
+void Scene::AdvanceSkeletons(float deltaTime) {
+    const std::size_t count = skeletons.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SkeletonAnimation* skeleton = skeletons[i];
+        if (Runs(*skeleton)) skeleton->Advance(deltaTime);
+    }
+}
+
+void Scene::Render() {
+    cameraOrder.assign(cameras.begin(), cameras.end());
+    std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Device& device = owner->device();
+    for (Camera* camera : cameraOrder) {
+        if (!Runs(*camera)) continue;
+        device.RenderCamera(*this, *camera);
+        for (const auto& component : camera->gameObject().Components()) {
+            if (Runs(*component)) component->OnPostRender(*camera);
+        }
+    }
+    device.EndFrame();
+}
+
+}  // namespace twintilt

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LayerTable.h"
+#include "platform/Physics2D.h"
+
+namespace twintilt {
+
+class Engine;
+class GameObject;
+class Component;
+class Camera;
+class SkeletonAnimation;
+
+// Owns every GameObject (stable addresses, none destroyed before the scene) and runs frames.
+//
+// One frame, in this order:
+//  1. the Device delivers input (touches, sensors, keys, screen size); focus changes reach
+//     OnApplicationFocus of every component on an active object;
+//  2. time advances (deltaTime = raw frame time x timeScale; real time regardless);
+//  3. Awake for components added since the last frame, in creation order;
+//  4. Start for components on active objects that have not started, in creation order;
+//  5. Update for enabled components on active objects, in creation order;
+//  6. tweens advance on scaled time, then delayed calls;
+//  7. skeletal animations advance on scaled time;
+//  8. 2D triggers report new overlaps (OnTriggerEnter2D on both objects);
+//  9. the Device renders every enabled camera (by depth); then OnPostRender of the
+//     components on that camera's object.
+// Each pass fixes its list of components when it begins: one activated during a pass joins from
+// the next frame; one deactivated during a pass is skipped when its turn comes.
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    [[nodiscard]] Engine& engine() const { return *owner; }
+    [[nodiscard]] LayerTable& layers() { return layerTable; }
+    [[nodiscard]] Physics2D& physics() { return physics2D; }
+
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    [[nodiscard]] const std::vector<Component*>& ComponentsInCreationOrder() const { return components; }
+    [[nodiscard]] const std::vector<Camera*>& Cameras() const { return cameras; }
+    [[nodiscard]] const std::vector<SkeletonAnimation*>& Skeletons() const { return skeletons; }
+
+    void RunFrame();
+
+    // Registration done by components when they are attached.
+    void Register(Component& component);
+    void RegisterCamera(Camera& camera);
+    void RegisterSkeleton(SkeletonAnimation& skeleton);
+    [[nodiscard]] int NextInstanceId() { return ++lastInstanceId; }
+
+private:
+    void DeliverFocus();
+    void AwakeNew();
+    void StartPass();
+    void UpdatePass();
+    void AdvanceSkeletons(float deltaTime);
+    void Render();
+
+    Engine* owner;
+    LayerTable layerTable;
+    Physics2D physics2D;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;
+    std::vector<Component*> passList;
+    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameraOrder;
+    std::vector<SkeletonAnimation*> skeletons;
+    std::size_t awokenCount = 0;
+    int lastInstanceId = 0;
+};
+
+}  // namespace twintilt

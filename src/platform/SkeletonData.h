@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace twintilt {
+
+class SpriteCollection;
+
+// A named event inside a clip, at a time in seconds from the clip's start.
+struct AnimationEventKey {
+    std::string name;
+    float time = 0.0f;
+};
+
+struct AnimationClip {
+    std::string name;
+    float duration = 0.0f;  // seconds
+    std::vector<AnimationEventKey> events;
+};
+
+// Content: a skeletal model's clips and the sprite collection its images come from.
+class SkeletonData {
+public:
+    std::string name;
+    std::vector<AnimationClip> clips;
+    SpriteCollection* atlas = nullptr;
+
+    [[nodiscard]] const AnimationClip* FindClip(std::string_view clipName) const;
+};
+
+}  // namespace twintilt

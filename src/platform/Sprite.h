@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/Box.h"
+#include "core/Color.h"
+#include "core/Vector2.h"
+#include "platform/Renderer.h"
+
+namespace twintilt {
+
+class SpriteCollection;
+
+// Shows one frame of a collection, tinted by `color` (alpha is the opacity) and scaled by its own
+// `scale` on top of the transform. Asking for a frame the collection lacks logs a warning once
+// and leaves the sprite as it was.
+class Sprite : public Renderer {
+public:
+    SpriteCollection* collection = nullptr;
+    Color color = Color::White();
+    Vector2 scale{1.0f, 1.0f};
+
+    // Returns false (and keeps the current frame) when the name is unknown.
+    bool SetSprite(std::string_view frameName);
+    bool SetSprite(SpriteCollection& newCollection, std::string_view frameName);
+    [[nodiscard]] const std::string& CurrentFrame() const { return frame; }
+    [[nodiscard]] Vector2 FrameSize() const;  // world units at scale 1, zero without a frame
+
+    [[nodiscard]] float alpha() const { return color.a; }
+    void SetAlpha(float value) { color.a = value; }
+
+    // World-space bounds of the frame (axis aligned, after the object's transform and `scale`).
+    [[nodiscard]] Box2 GetBounds() const;
+
+private:
+    std::string frame;
+};
+
+}  // namespace twintilt
