@@ -9,9 +9,12 @@
 
 namespace twintilt {
 
-// Settings in a text file of `key=value` lines with integer values. Reading never fails: an
-// unreadable file gives no keys, a malformed line is skipped with a warning and the rest is kept.
-// Every write rewrites the whole file atomically (temporary file, then rename).
+// Settings in a text file of `key=value` lines with integer values, keys sorted. Reading never
+// fails: a missing file gives no keys silently, an unreadable one gives no keys with a warning, a
+// malformed line is skipped with a warning naming file and line, and the rest is kept. Keys may not
+// contain '=' or a line break, nor start or end with a space (such a Set warns and does nothing).
+// Every Set, Delete and Save rewrites the whole file atomically (`<file>.tmp`, then rename); a
+// failed write warns and keeps the values in memory.
 class FileSettingsStore : public SettingsStore {
 public:
     using WarningSink = std::function<void(const std::string&)>;
@@ -27,6 +30,10 @@ public:
 
 private:
     void Load();
+    void ParseLine(std::string_view line, int lineNumber);
+    // Rewrites the whole file; on failure warns and leaves the old file in place.
+    void Write() const;
+    void Warn(const std::string& text) const;
 
     std::filesystem::path path;
     WarningSink warning;

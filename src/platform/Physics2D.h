@@ -1,42 +1,79 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "core/Vector2.h"
 
 namespace twintilt {
 
 class BoxCollider2D;
 class LayerTable;
 
-// Trigger contacts between 2D boxes. Step() reports each pair that began to overlap since the
-// last step once (OnTriggerEnter2D on the components of both objects), and again only after the
-// pair has separated. Pairs are filtered by the layer table before any geometry is tested.
+// Trigger contacts between 2D boxes. Step() (frame step 8) reports each pair that began to overlap
+// since the last step once (OnTriggerEnter2D on every component of both objects: first the object
+// of the older box, then the other), and again only after the pair has separated; a box that is
+// disabled or whose object is inactive counts as separated. Boxes of the same object never pair,
+// and a pair needs at least one trigger box. Pairs are filtered by the layer table before any
+// geometry is tested. Reports run after the whole detection pass, in the order of the boxes'
+// instance ids; one to an object that a handler has deactivated meanwhile is skipped. Boxes stay
+// registered for the scene's lifetime; after warm-up a step allocates nothing.
 class Physics2D {
 public:
     explicit Physics2D(const LayerTable& layers) : layerTable(&layers) {}
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
 
     void Register(BoxCollider2D& box);
     void Step();
 
     [[nodiscard]] std::size_t BoxCount() const { return boxes.size(); }
+    // Geometry only (layers, enabled flags and activity are not consulted); touching edges overlap.
     [[nodiscard]] static bool Overlap(const BoxCollider2D& a, const BoxCollider2D& b);
 
 private:
-    struct Candidate {
-        BoxCollider2D* box;
-        float minX;
-        float maxX;
-        float minY;
-        float maxY;
-        std::uint32_t meetMask;
-        std::uint32_t layerBit;
+    // A box in world space: centre and the two half-edge vectors (a parallelogram in general).
+    struct WorldBox {
+        Vector2 center;
+        Vector2 halfX;
+        Vector2 halfY;
     };
+
+    // World bounds and layer bits of one registered box (`index` into `boxes`); the array is kept
+    // sorted by minX across steps. A box that sits out has both masks zero.
+    struct Candidate {
+        float minX = 0.0f;
+        float maxX = 0.0f;
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        std::uint32_t meetMask = 0;
+        std::uint32_t layerBit = 0;
+        std::uint32_t index = 0;
+    };
+
+    // Pair key: the two box instance ids, lower in the high half.
+    struct Contact {
+        std::uint64_t key = 0;
+        BoxCollider2D* first = nullptr;
+        BoxCollider2D* second = nullptr;
+    };
+
+    [[nodiscard]] static WorldBox ShapeOf(const BoxCollider2D& box);
+    [[nodiscard]] static bool Intersect(const WorldBox& a, const WorldBox& b);
+    void RefreshCandidates();
+    void SortCandidates();
+    void Sweep();
+    void CollectBegan();
+    void Report();
+    static void ReportTo(BoxCollider2D& own, BoxCollider2D& other);
 
     const LayerTable* layerTable;
     std::vector<BoxCollider2D*> boxes;
+    std::vector<WorldBox> shapes;
     std::vector<Candidate> candidates;
     std::vector<std::uint64_t> touching;
-    std::vector<std::uint64_t> touchingNext;
+    std::vector<Contact> touchingNext;
     std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> began;
 };
 

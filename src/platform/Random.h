@@ -19,6 +19,9 @@ public:
     [[nodiscard]] std::uint32_t NextUInt();
 
 private:
+    // Uniform in [0, bound), bound > 0.
+    [[nodiscard]] std::uint32_t Below(std::uint32_t bound);
+
     std::uint32_t state[4] = {};
 };
 

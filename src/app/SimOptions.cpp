@@ -1,0 +1,103 @@
+#include "app/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace twintilt {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseAnswer(const std::string& text, HeadlessGameServices::Answer& out) {
+    if (text == "ok") out = HeadlessGameServices::Answer::Success;
+    else if (text == "fail") out = HeadlessGameServices::Answer::Failure;
+    else if (text == "never") out = HeadlessGameServices::Answer::Never;
+    else return false;
+    return true;
+}
+
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+const char* SimOptions::Usage() {
+    return "usage: twintilt sim [--seed N] [--dt SECONDS] [--frames N | --seconds S] [--screen WxH]\n"
+           "                    [--settings FILE] [--script FILE] [--trace FILE|-] [--signin ok|fail|never]\n"
+           "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR]\n";
+}
+
+std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    SimOptions options;
+    bool framesGiven = false;
+    bool secondsGiven = false;
+    float seconds = 0.0f;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument \"" + flag + "\"";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        auto bad = [&](const char* expected) {
+            error = flag + ": expected " + expected + ", got \"" + value + "\"";
+            return std::nullopt;
+        };
+        if (flag == "--seed") {
+            if (!ParseNumber(value, options.seed)) return bad("a whole number");
+        } else if (flag == "--dt") {
+            if (!ParseNumber(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0.0f || options.dt > 1.0f) {
+                return bad("seconds between 0 and 1");
+            }
+        } else if (flag == "--frames") {
+            if (!ParseNumber(value, options.frames) || options.frames < 0) return bad("a whole number of frames");
+            framesGiven = true;
+        } else if (flag == "--seconds") {
+            if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0f) return bad("seconds");
+            secondsGiven = true;
+        } else if (flag == "--screen") {
+            if (!ParseScreen(value, options.screenWidth, options.screenHeight)) return bad("WIDTHxHEIGHT in pixels");
+        } else if (flag == "--settings") {
+            options.settingsFile = value;
+        } else if (flag == "--script") {
+            options.scriptFile = value;
+        } else if (flag == "--trace") {
+            options.traceFile = value;
+        } else if (flag == "--signin") {
+            if (!ParseAnswer(value, options.signIn)) return bad("ok, fail or never");
+        } else if (flag == "--report") {
+            if (!ParseAnswer(value, options.report)) return bad("ok, fail or never");
+        } else if (flag == "--tutorial") {
+            if (value == "on") options.tutorial = true;
+            else if (value == "off") options.tutorial = false;
+            else return bad("on or off");
+        } else if (flag == "--data") {
+            options.dataDirectory = value;
+        } else {
+            error = "unknown option \"" + flag + "\"";
+            return std::nullopt;
+        }
+    }
+    if (framesGiven && secondsGiven) {
+        error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    if (secondsGiven) options.frames = static_cast<long>(std::ceil(seconds / options.dt - 1e-4f));
+    return options;
+}
+
+}  // namespace twintilt

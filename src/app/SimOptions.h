@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessGameServices.h"
+
+namespace twintilt {
+
+// The command line of `twintilt sim`. Parsing never throws: a bad argument gives an error that
+// names it.
+struct SimOptions {
+    std::uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    long frames = 36000;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    std::string settingsFile;  // empty: fresh settings kept in memory
+    std::string scriptFile;
+    std::string traceFile;     // empty: no trace; "-": standard output
+    HeadlessGameServices::Answer signIn = HeadlessGameServices::Answer::Success;
+    HeadlessGameServices::Answer report = HeadlessGameServices::Answer::Success;
+    std::optional<bool> tutorial;  // overrides the scene's doTutorial when set
+    std::string dataDirectory;     // empty: found next to the program
+    bool help = false;
+
+    [[nodiscard]] static std::optional<SimOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    [[nodiscard]] static const char* Usage();
+};
+
+}  // namespace twintilt

@@ -1,0 +1,62 @@
+#include "platform/BoxCollider2D.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace twintilt {
+
+namespace {
+
+// Rotation of a unit quaternion as a matrix, applied to the three vectors of a box at once.
+struct Rotation {
+    explicit Rotation(const Quaternion& q)
+        : xx(1 - 2 * (q.y * q.y + q.z * q.z)),
+          xy(2 * (q.x * q.y - q.w * q.z)),
+          xz(2 * (q.x * q.z + q.w * q.y)),
+          yx(2 * (q.x * q.y + q.w * q.z)),
+          yy(1 - 2 * (q.x * q.x + q.z * q.z)),
+          yz(2 * (q.y * q.z - q.w * q.x)),
+          zx(2 * (q.x * q.z - q.w * q.y)),
+          zy(2 * (q.y * q.z + q.w * q.x)),
+          zz(1 - 2 * (q.x * q.x + q.y * q.y)) {}
+
+    [[nodiscard]] Vector3 operator*(Vector3 v) const {
+        return {xx * v.x + xy * v.y + xz * v.z, yx * v.x + yy * v.y + yz * v.z,
+                zx * v.x + zy * v.y + zz * v.z};
+    }
+
+    float xx, xy, xz, yx, yy, yz, zx, zy, zz;
+};
+
+}  // namespace
+
+void BoxCollider2D::WorldCorners(Vector2 (&corners)[4]) const {
+    // Centre and half edges carried up the parent chain in one walk.
+    Vector3 center{offset.x, offset.y, 0.0f};
+    Vector3 halfX{size.x * 0.5f, 0.0f, 0.0f};
+    Vector3 halfY{0.0f, size.y * 0.5f, 0.0f};
+    for (const Transform* level = &transform(); level != nullptr; level = level->Parent()) {
+        center = Vector3::Scale(level->localScale, center);
+        halfX = Vector3::Scale(level->localScale, halfX);
+        halfY = Vector3::Scale(level->localScale, halfY);
+        const Quaternion& q = level->localRotation;
+        if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+            const Rotation rotation(q);
+            center = rotation * center;
+            halfX = rotation * halfX;
+            halfY = rotation * halfY;
+        }
+        center += level->localPosition;
+    }
+    const Vector2 c = center.XY();
+    const Vector2 x = halfX.XY();
+    const Vector2 y = halfY.XY();
+    corners[0] = c - x - y;
+    corners[1] = c + x - y;
+    corners[2] = c + x + y;
+    corners[3] = c - x + y;
+}
+
+void BoxCollider2D::OnAttach() { gameObject().scene().physics().Register(*this); }
+
+}  // namespace twintilt

@@ -1,0 +1,157 @@
+#include "platform/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/BoxCollider2D.h"
+#include "platform/GameObject.h"
+#include "platform/LayerTable.h"
+
+namespace twintilt {
+
+namespace {
+
+Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
+
+// Half the extent of a box's projection onto `axis` (axis need not be unit length).
+float Radius(Vector2 halfX, Vector2 halfY, Vector2 axis) {
+    return std::fabs(Vector2::Dot(halfX, axis)) + std::fabs(Vector2::Dot(halfY, axis));
+}
+
+}  // namespace
+
+void Physics2D::Register(BoxCollider2D& box) { boxes.push_back(&box); }
+
+bool Physics2D::Overlap(const BoxCollider2D& a, const BoxCollider2D& b) {
+    return Intersect(ShapeOf(a), ShapeOf(b));
+}
+
+Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
+    Vector2 corners[4];
+    box.WorldCorners(corners);
+    return {(corners[0] + corners[2]) * 0.5f, (corners[1] - corners[0]) * 0.5f,
+            (corners[3] - corners[0]) * 0.5f};
+}
+
+bool Physics2D::Intersect(const WorldBox& a, const WorldBox& b) {
+    // Separating axes: the edge normals of both parallelograms.
+    const Vector2 axes[4] = {Perpendicular(a.halfX), Perpendicular(a.halfY), Perpendicular(b.halfX),
+                             Perpendicular(b.halfY)};
+    const Vector2 between = b.center - a.center;
+    for (const Vector2 axis : axes) {
+        const float distance = std::fabs(Vector2::Dot(between, axis));
+        if (distance > Radius(a.halfX, a.halfY, axis) + Radius(b.halfX, b.halfY, axis)) return false;
+    }
+    return true;
+}
+
+void Physics2D::Step() {
+    RefreshCandidates();
+    SortCandidates();
+    Sweep();
+    CollectBegan();
+    Report();
+}
+
+void Physics2D::RefreshCandidates() {
+    shapes.resize(boxes.size());
+    while (candidates.size() < boxes.size()) {
+        Candidate added;
+        added.index = static_cast<std::uint32_t>(candidates.size());
+        candidates.push_back(added);
+    }
+    for (Candidate& candidate : candidates) {
+        const BoxCollider2D& box = *boxes[candidate.index];
+        const GameObject& object = box.gameObject();
+        // Boxes that sit out keep their last bounds, so the order stays nearly sorted.
+        if (!box.enabled || !object.activeInHierarchy()) {
+            candidate.meetMask = 0;
+            candidate.layerBit = 0;
+            continue;
+        }
+        const WorldBox shape = ShapeOf(box);
+        const float extentX = std::fabs(shape.halfX.x) + std::fabs(shape.halfY.x);
+        const float extentY = std::fabs(shape.halfX.y) + std::fabs(shape.halfY.y);
+        shapes[candidate.index] = shape;
+        candidate.minX = shape.center.x - extentX;
+        candidate.maxX = shape.center.x + extentX;
+        candidate.minY = shape.center.y - extentY;
+        candidate.maxY = shape.center.y + extentY;
+        const int layer = object.layer();
+        candidate.layerBit = 1u << layer;
+        candidate.meetMask = layerTable->MaskOf(layer);
+    }
+}
+
+void Physics2D::SortCandidates() {
+    // Insertion sort: boxes move little between steps, so this is close to linear.
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        if (candidates[i - 1].minX <= candidates[i].minX) continue;
+        const Candidate moving = candidates[i];
+        std::size_t j = i;
+        while (j > 0 && candidates[j - 1].minX > moving.minX) {
+            candidates[j] = candidates[j - 1];
+            --j;
+        }
+        candidates[j] = moving;
+    }
+}
+
+void Physics2D::Sweep() {
+    touchingNext.clear();
+    const std::size_t count = candidates.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Candidate& a = candidates[i];
+        if (a.meetMask == 0) continue;
+        for (std::size_t j = i + 1; j < count && candidates[j].minX <= a.maxX; ++j) {
+            const Candidate& b = candidates[j];
+            if ((a.meetMask & b.layerBit) == 0) continue;
+            if (b.minY > a.maxY || b.maxY < a.minY) continue;
+            BoxCollider2D* boxA = boxes[a.index];
+            BoxCollider2D* boxB = boxes[b.index];
+            if (&boxA->gameObject() == &boxB->gameObject()) continue;
+            if (!boxA->isTrigger && !boxB->isTrigger) continue;
+            if (!Intersect(shapes[a.index], shapes[b.index])) continue;
+            const bool aFirst = boxA->GetInstanceID() < boxB->GetInstanceID();
+            BoxCollider2D* first = aFirst ? boxA : boxB;
+            BoxCollider2D* second = aFirst ? boxB : boxA;
+            const std::uint64_t key = (static_cast<std::uint64_t>(first->GetInstanceID()) << 32) |
+                                      static_cast<std::uint32_t>(second->GetInstanceID());
+            touchingNext.push_back({key, first, second});
+        }
+    }
+}
+
+void Physics2D::CollectBegan() {
+    std::sort(touchingNext.begin(), touchingNext.end(),
+              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    began.clear();
+    std::size_t previous = 0;
+    for (const Contact& contact : touchingNext) {
+        while (previous < touching.size() && touching[previous] < contact.key) ++previous;
+        if (previous == touching.size() || touching[previous] != contact.key) {
+            began.emplace_back(contact.first, contact.second);
+        }
+    }
+    touching.clear();
+    for (const Contact& contact : touchingNext) touching.push_back(contact.key);
+}
+
+void Physics2D::Report() {
+    for (std::size_t i = 0; i < began.size(); ++i) {
+        auto [first, second] = began[i];
+        ReportTo(*first, *second);
+        ReportTo(*second, *first);
+    }
+}
+
+void Physics2D::ReportTo(BoxCollider2D& own, BoxCollider2D& other) {
+    const GameObject& object = own.gameObject();
+    const auto& components = object.Components();
+    // By index: a handler may add components to its object.
+    for (std::size_t i = 0; i < components.size() && object.activeInHierarchy(); ++i) {
+        components[i]->OnTriggerEnter2D(other);
+    }
+}
+
+}  // namespace twintilt
