@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/TestWorld.h"
+#include "support/TestWorld.h"
 
 namespace twintilt {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../tests/support/TestWorld.h"
+#include "support/TestWorld.h"
 #include "platform/BoxCollider2D.h"
 
 namespace twintilt {

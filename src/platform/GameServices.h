@@ -11,14 +11,17 @@ namespace twintilt {
 class GameServicesBackend;
 
 // The game-services client. Answers from the backend are queued and delivered on the frame loop
-// at the start of a later frame than the call, never inside the call.
+// at the start of a later frame than the call, never inside the call; an answer that arrives
+// while answers are being delivered waits for the next frame. The backend must not answer after
+// this client is gone.
 class GameServices {
 public:
     explicit GameServices(GameServicesBackend& backend) : service(&backend) {}
 
     void Activate();
     void Authenticate(std::function<void(bool success)> callback);
-    void ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool success)> callback);
+    void ReportScore(std::int64_t score, std::string_view leaderboardId,
+                     std::function<void(bool success)> callback);
     void ShowLeaderboardUI();
 
     // Engine: deliver the answers that arrived before this frame.

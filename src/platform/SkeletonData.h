@@ -16,8 +16,8 @@ struct AnimationEventKey {
 
 struct AnimationClip {
     std::string name;
-    float duration = 0.0f;  // seconds
-    std::vector<AnimationEventKey> events;
+    float duration = 0.0f;                  // seconds
+    std::vector<AnimationEventKey> events;  // in time order, each in [0, duration]
 };
 
 // Content: a skeletal model's clips and the sprite collection its images come from.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace twintilt {
@@ -16,7 +17,8 @@ struct SoundGroup {
     float defaultVolume = 1.0f;
 };
 
-// The sound-effect service. Unknown group names are ignored (with one warning per name).
+// The sound-effect service. While muted nothing reaches the Device. Unknown group names are
+// ignored (with one warning per name); a group without clips plays nothing.
 class SoundEffects {
 public:
     SoundEffects(Device& device, Random& random) : output(&device), rng(&random) {}

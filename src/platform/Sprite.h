@@ -11,9 +11,11 @@
 namespace twintilt {
 
 class SpriteCollection;
+struct SpriteFrame;
 
 // Shows one frame of a collection, tinted by `color` (alpha is the opacity) and scaled by its own
-// `scale` on top of the transform. Asking for a frame the collection lacks logs a warning once
+// `scale` on top of the transform; frames are centred on the object. Asking for a frame the
+// collection lacks (or asking with no collection) logs a warning once per name and collection
 // and leaves the sprite as it was.
 class Sprite : public Renderer {
 public:
@@ -34,7 +36,12 @@ public:
     [[nodiscard]] Box2 GetBounds() const;
 
 private:
+    [[nodiscard]] const SpriteFrame* Current() const;
+    void ReportMissing(const SpriteCollection& in, std::string_view frameName) const;
+
     std::string frame;
+    int frameIndex = -1;  // into collection->frames, checked against `frame` before use
+    bool warnedNoCollection = false;
 };
 
 }  // namespace twintilt
