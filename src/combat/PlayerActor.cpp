@@ -34,6 +34,9 @@ void PlayerActor::OnActivate() {
     SetIdle();
     isShootingLocked = false;
     enemiesKilled = 0;
+    // A weapon carried at game over must not survive into the next session.
+    weapon = nullptr;
+    weaponMagazine.reset();
 }
 
 void PlayerActor::OnDeactivate() {

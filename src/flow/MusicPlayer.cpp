@@ -16,7 +16,12 @@ void MusicPlayer::Awake() {
     state = MusicPlayerState::None;
 }
 
+void MusicPlayer::Announce(const MusicOperationArgs& operation) {
+    if (OnOperation.HasHandlers()) OnOperation.Raise(this, &operation);
+}
+
 void MusicPlayer::Play(AudioClip* clip, bool loop, float _volume) {
+    Announce({"play", clip, nullptr, nullptr, false});
     volume = _volume;
     if (singleMusic != nullptr) {
         singleMusic->clip = clip;
@@ -30,6 +35,7 @@ void MusicPlayer::Play(AudioClip* clip, bool loop, float _volume) {
 }
 
 void MusicPlayer::PlayIntroAndLoop(AudioClip* intro, AudioClip* loop, float _crossDuration, float _volume) {
+    Announce({"introAndLoop", nullptr, intro, loop, false});
     volume = _volume;
     if (singleMusic != nullptr) {
         singleMusic->clip = intro;
@@ -53,6 +59,7 @@ void MusicPlayer::PlayIntroAndLoop(AudioClip* intro, AudioClip* loop, float _cro
 }
 
 void MusicPlayer::Stop(float fadeDuration) {
+    Announce({"stop", nullptr, nullptr, nullptr, false});
     if (fadeDuration <= 0.0f) {
         StopImmediatly();
         return;
@@ -73,17 +80,20 @@ void MusicPlayer::StopImmediatly() {
 }
 
 void MusicPlayer::Mute(bool toggle) {
+    Announce({"mute", nullptr, nullptr, nullptr, toggle});
     if (singleMusic != nullptr) singleMusic->mute = toggle;
     if (loopMusic != nullptr) loopMusic->mute = toggle;
 }
 
 void MusicPlayer::Pause() {
+    Announce({"pause", nullptr, nullptr, nullptr, false});
     if (singleMusic != nullptr) singleMusic->Pause();
     if (loopMusic != nullptr) loopMusic->Pause();
     isPaused = true;
 }
 
 void MusicPlayer::Resume() {
+    Announce({"resume", nullptr, nullptr, nullptr, false});
     if (!isPaused) return;
     const bool loopStarted = state == MusicPlayerState::IntroAndLoop && !isPlayingIntroMusic;
     AudioSource* source = loopStarted ? loopMusic : singleMusic;

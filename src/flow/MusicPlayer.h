@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Event.h"
 #include "flow/MusicPlayerState.h"
 #include "platform/Component.h"
 
@@ -14,8 +15,20 @@ struct AudioClip;
 // `crossDuration` seconds overlap the start of a looping clip so the join has no gap. Fades out,
 // pauses, resumes and mutes. `volume` is applied to both sources every frame; the intro timer
 // runs on frame time, so it freezes while the game is paused.
+// What a caller asked the music player to do; raised for tools that trace a run.
+struct MusicOperationArgs {
+    const char* op = "";  // "play", "introAndLoop", "stop", "mute", "pause", "resume"
+    const AudioClip* clip = nullptr;
+    const AudioClip* intro = nullptr;
+    const AudioClip* loop = nullptr;
+    bool muted = false;
+};
+
 class MusicPlayer : public Component {
 public:
+    // Raised at the start of each operation below, before it takes effect.
+    Event<MusicOperationArgs> OnOperation;
+
     AudioSource* singleMusic = nullptr;  // the single clip or the intro
     AudioSource* loopMusic = nullptr;    // the loop after an intro
     bool isPlayingIntroMusic = false;    // intro playing, loop not started yet
@@ -39,6 +52,7 @@ public:
     void Update() override;
 
 private:
+    void Announce(const MusicOperationArgs& operation);
     void CheckForIntroMusicEnd();
     void PlayLoopMusic();
     void SetVolume();

@@ -1,0 +1,58 @@
+#include "app/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace twintilt {
+namespace {
+
+TEST(SimOptionsTest, DefaultsAndEveryOption) {
+    std::string error;
+    const auto defaults = SimOptions::Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->seed, 1u);
+    EXPECT_EQ(defaults->frames, 36000);
+    EXPECT_EQ(defaults->screenWidth, 1920);
+    EXPECT_FALSE(defaults->tutorial.has_value());
+
+    const auto all = SimOptions::Parse({"--seed", "42", "--dt", "0.02", "--seconds", "3", "--screen", "1280x960",
+                                        "--settings", "s.txt", "--script", "a.jsonl", "--trace", "-", "--signin",
+                                        "never", "--report", "fail", "--tutorial", "off", "--data", "d"},
+                                       error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->seed, 42u);
+    EXPECT_EQ(all->frames, 150);
+    EXPECT_EQ(all->screenWidth, 1280);
+    EXPECT_EQ(all->screenHeight, 960);
+    EXPECT_EQ(all->signIn, HeadlessGameServices::Answer::Never);
+    EXPECT_EQ(all->report, HeadlessGameServices::Answer::Failure);
+    EXPECT_EQ(all->tutorial, std::optional<bool>(false));
+    EXPECT_EQ(all->traceFile, "-");
+}
+
+TEST(SimOptionsTest, BadArgumentsNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--seed", "x"}, "--seed: expected a whole number"},
+        {{"--dt", "0"}, "--dt: expected seconds between 0 and 1"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--screen", "1920"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--screen", "0x10"}, "--screen"},
+        {{"--signin", "maybe"}, "--signin: expected ok, fail or never"},
+        {{"--tutorial", "yes"}, "--tutorial: expected on or off"},
+        {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
+        {{"--bogus", "1"}, "unknown option \"--bogus\""},
+        {{"--seed"}, "--seed needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SimOptions::Parse(c.args, error)) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace twintilt
