@@ -29,6 +29,7 @@ public:
     // Raised when a projectile of this actor destroys another projectile (empty record).
     Event<ShootingEventArgs> OnProjectileHit;
 
+    [[nodiscard]] bool IsShootingLocked() const { return isShootingLocked; }
     [[nodiscard]] bool CanShoot() const {
         return isActive && !isShootingLocked && currentShotCooldown <= 0.0f;
     }

@@ -17,11 +17,11 @@ float Curve::Evaluate(float time) const {
     const float s = (time - k0.time) / dt;
     const float s2 = s * s;
     const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
     const float h10 = s3 - 2.0f * s2 + s;
     const float h01 = -2.0f * s3 + 3.0f * s2;
     const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * k0.outTangent * dt + h01 * k1.value + h11 * k1.inTangent * dt;
+    // Written around k0.value (h00 = 1 - h01) so a flat segment gives its value exactly.
+    return k0.value + h01 * (k1.value - k0.value) + h10 * k0.outTangent * dt + h11 * k1.inTangent * dt;
 }
 
 Curve Curve::Linear(const std::vector<std::pair<float, float>>& points) {

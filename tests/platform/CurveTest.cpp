@@ -62,3 +62,15 @@ TEST(CurveTest, LinearCurveIsStraightBetweenItsPoints) {
 
 }  // namespace
 }  // namespace twintilt
+
+namespace twintilt {
+namespace {
+
+// Caps are compared unrounded, so a flat stretch must give its value exactly, not a hair above.
+TEST(CurveTest, FlatSegmentIsExact) {
+    const Curve flat = Curve::Linear({{0.0f, 3.0f}, {30.0f, 3.0f}, {60.0f, 4.7f}});
+    for (float t = 0.0f; t <= 30.0f; t += 0.37f) EXPECT_EQ(flat.Evaluate(t), 3.0f) << t;
+}
+
+}  // namespace
+}  // namespace twintilt
