@@ -1,9 +1,34 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "BuildInfo.h"
+#include "app/SimRunner.h"
+#include "app/WindowCommand.h"
 
-int main() {
-    std::printf("%s %s: a two-shooter arcade survival game (the game itself is not built yet)\n",
-                twintilt::build::kName, twintilt::build::kVersion);
-    return 0;
+namespace {
+
+void PrintUsage() {
+    std::printf(
+        "%s %s: a two-shooter arcade survival game\n"
+        "usage: twintilt [WINDOW OPTIONS]   play in a window (twintilt --help for the options)\n"
+        "       twintilt sim [OPTIONS]      run the game headless from a script (twintilt sim --help)\n"
+        "       twintilt --version\n",
+        twintilt::build::kName, twintilt::build::kVersion);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "sim") return twintilt::RunSim({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "--version") {
+        std::printf("%s %s\n", twintilt::build::kName, twintilt::build::kVersion);
+        return 0;
+    }
+    if (!args.empty() && args[0] == "help") {
+        PrintUsage();
+        return 0;
+    }
+    return twintilt::RunWindow(args);
 }

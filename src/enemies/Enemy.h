@@ -54,6 +54,7 @@ public:
 
     [[nodiscard]] float AreaRadius() const { return areaRadius; }
     [[nodiscard]] bool IsInPosition() const { return isInPosition; }
+    [[nodiscard]] bool IsAggressive() const { return isAggressive; }
 
     // Starts a life at `position`, where the caller has already placed the enemy.
     void Spawn(Vector3 position);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace twintilt {
+
+// `twintilt sim`: runs the whole game headless from the splash screen, as the window would, fed
+// by a script and writing a trace. Returns the process exit code: 0 after a complete run, 2 on
+// bad arguments, an unreadable or malformed script, or unusable data.
+int RunSim(const std::vector<std::string>& args);
+
+}  // namespace twintilt

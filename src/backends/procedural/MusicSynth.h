@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "backends/procedural/PcmClip.h"
+
+namespace twintilt {
+
+struct MusicPiece;
+
+// Renders a music clip, "<piece>_loop" or "<piece>_intro", exactly `lengthSeconds` long (to the
+// frame), stereo, peak at -1 dBFS, no DC; the same name and length give the same samples.
+// A loop holds whole bars (its tempo is adjusted to fit) and its note tails and echoes wrap
+// round, so its last frame joins its first without a click. An intro is in the loop's key and
+// tempo and its phrase ends on the loop's first downbeat: the piece's overlap before the intro's
+// end, where the game starts the loop; what rings on after it fades out by the end.
+class MusicSynth {
+public:
+    static constexpr float kPeak = 0.891f;  // -1 dBFS
+
+    [[nodiscard]] static PcmClip Render(std::string_view clipName, double lengthSeconds);
+    // Seconds into the intro of `clipName`'s piece at which the loop's first downbeat falls.
+    [[nodiscard]] static double IntroDownbeat(std::string_view clipName, double introSeconds);
+};
+
+}  // namespace twintilt

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "SimRun.h"
+
+namespace twintilt::testing {
+namespace {
+
+// Each scenario starts from a stored "tutorial done" unless it is about the tutorial.
+class ScenarioTest : public ::testing::Test {
+protected:
+    SimRun Run(const std::string& script, const std::string& extra, const std::string& settings = "tutorialDone=1\n") {
+        std::ofstream(scratch / "settings") << settings;
+        return RunSimulation(scratch, "--settings " + Quote((scratch / "settings").string()) + " --script " +
+                                          Quote(Scenario(script)) + " " + extra);
+    }
+    [[nodiscard]] std::map<std::string, int> StoredSettings() const {
+        std::map<std::string, int> values;
+        std::ifstream in(scratch / "settings");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) values[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+        }
+        return values;
+    }
+    static bool Contains(const std::vector<std::string>& states, const std::vector<std::string>& inOrder) {
+        auto at = states.begin();
+        for (const std::string& wanted : inOrder) {
+            at = std::find(at, states.end(), wanted);
+            if (at == states.end()) return false;
+            ++at;
+        }
+        return true;
+    }
+    static nlohmann::json ButtonNamed(const nlohmann::json& snapshot, const std::string& name) {
+        for (const auto& button : snapshot["buttons"]) {
+            if (button["name"] == name) return button;
+        }
+        return {};
+    }
+
+    ScratchFolder scratch{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(ScenarioTest, ASessionWithoutInputEndsInAGameOverScoredByTheTimersDigits) {
+    const SimRun run = Run("session_without_input.jsonl", "--seconds 240");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.States(), {"Splash", "MainMenu", "Session", "GameOver"})) << run.output;
+    const auto gameOvers = run.Game("gameover");
+    ASSERT_EQ(gameOvers.size(), 1u);
+    const auto scores = run.OfType("score");
+    ASSERT_EQ(scores.size(), 1u);
+    const float sessionTime = gameOvers[0]["sessionTime"].get<float>();
+    EXPECT_EQ(scores[0]["score"].get<long long>(), std::llround(static_cast<double>(sessionTime) * 100.0));
+    EXPECT_FALSE(run.Game("spawn").empty());
+    EXPECT_FALSE(run.Game("hurt").empty());
+    EXPECT_TRUE(run.Problems().empty()) << run.Problems().front();
+    EXPECT_EQ(run.Summary()["scores"].size(), 1u);
+}
+
+TEST_F(ScenarioTest, PauseOptionsAndResume) {
+    const SimRun run = Run("pause_options_resume.jsonl", "--frames 1000");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["state"], "Pause");
+    EXPECT_EQ(snapshots[0]["timeScale"], 0.0);
+    EXPECT_EQ(snapshots[1]["state"], "Session");
+    EXPECT_EQ(snapshots[1]["timeScale"], 1.0);
+    EXPECT_TRUE(Contains(run.States(), {"Session", "Pause", "Session"}));
+    // Music switched off in the options while paused is applied on resume.
+    EXPECT_EQ(StoredSettings()["musicPref"], -1);
+    // Resuming from the pause screen plays "pause" twice.
+    int pauseSounds = 0;
+    for (const auto& sfx : run.OfType("sfx")) pauseSounds += sfx["name"] == "pause" ? 1 : 0;
+    EXPECT_EQ(pauseSounds, 3);
+}
+
+TEST_F(ScenarioTest, FlatDeviceRaisesTheTiltWarningAndBackLeadsToThePauseScreen) {
+    const SimRun run = Run("tilt_warning.jsonl", "--frames 1100");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["state"], "Pause");
+    EXPECT_TRUE(ButtonNamed(snapshots[0], "tilt.back")["live"].get<bool>());
+    EXPECT_EQ(snapshots[1]["state"], "Pause");
+    EXPECT_FALSE(ButtonNamed(snapshots[1], "tilt.back")["live"].get<bool>());
+    EXPECT_TRUE(ButtonNamed(snapshots[1], "pause.back")["live"].get<bool>());
+}
+
+TEST_F(ScenarioTest, EveryOptionSwitchedIsStored) {
+    const SimRun run = Run("options_stored.jsonl", "--frames 720");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto stored = StoredSettings();
+    for (const char* key : {"sfxPref", "musicPref", "wavefxPref", "shakePref", "vibrationPref"}) {
+        EXPECT_EQ(stored.count(key) ? stored.at(key) : 0, -1) << key;
+    }
+    EXPECT_EQ(stored.at("tutorialDone"), 1);
+    EXPECT_GE(run.OfType("setting").size(), 5u);
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_TRUE(ButtonNamed(snapshots[1], "start")["live"].get<bool>());
+}
+
+TEST_F(ScenarioTest, FailedSignInHidesScoresAndReportsNothing) {
+    const SimRun run = Run("signin_failure.jsonl", "--seconds 240 --signin fail");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool loggedFailure = false;
+    for (const auto& log : run.OfType("log")) loggedFailure |= log["text"] == "InitGameServiceLogin Authenticate False";
+    EXPECT_TRUE(loggedFailure);
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0]["state"], "MainMenu");
+    EXPECT_FALSE(ButtonNamed(snapshots[0], "scores")["live"].get<bool>());
+    EXPECT_TRUE(Contains(run.States(), {"Session", "GameOver"}));
+    EXPECT_TRUE(run.OfType("score").empty());
+}
+
+TEST_F(ScenarioTest, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
+    std::ofstream(scratch / "bad.jsonl") << "{\"frame\":3,\"press\":\"nowhere\"}\n";
+    std::ofstream(scratch / "broken.jsonl") << "{\"frame\":3\n";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--frames x", "--frames: expected a whole number of frames"},
+        {"--script " + Quote((scratch / "missing.jsonl").string()), "cannot be read"},
+        {"--script " + Quote((scratch / "bad.jsonl").string()), "no button named \"nowhere\""},
+        {"--script " + Quote((scratch / "broken.jsonl").string()), "broken.jsonl:1:"},
+        {"--data " + Quote((scratch / "nodata").string()), "no game data found"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = RunSimulation(scratch, c.arguments + " --frames 10");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace twintilt::testing
