@@ -134,6 +134,13 @@ SpriteCollection* AssetLibrary::FindCollection(std::string_view name) { return F
 SkeletonData* AssetLibrary::FindSkeleton(std::string_view name) { return FindByName(skeletons, name); }
 AudioClip* AssetLibrary::FindMusic(std::string_view name) { return FindByName(music, name); }
 
+Material& AssetLibrary::MaterialFor(std::string_view shaderName) {
+    for (Material& material : materials) {
+        if (material.ShaderName() == shaderName) return material;
+    }
+    return materials.emplace_back(std::string(shaderName));
+}
+
 SpriteCollection& AssetLibrary::Collection(std::string_view name, const DataNode& where) {
     if (SpriteCollection* found = FindCollection(name)) return *found;
     where.Fail("unknown sprite collection \"" + std::string(name) + "\"");

@@ -9,6 +9,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Curve.h"
+#include "platform/Material.h"
 #include "platform/SkeletonData.h"
 #include "platform/SoundEffects.h"
 #include "platform/SpriteCollection.h"
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] const std::deque<SpriteCollection>& Collections() const { return collections; }
     [[nodiscard]] const std::deque<SkeletonData>& Skeletons() const { return skeletons; }
     [[nodiscard]] const std::deque<AudioClip>& MusicClips() const { return music; }
+    // The one material of a content shader, made on first use; renderers share it and keep their
+    // own values in their property blocks.
+    [[nodiscard]] Material& MaterialFor(std::string_view shaderName);
 
     // A curve read from data: [[time, value], ...] (straight segments) or
     // [{"time", "value", "in", "out"}, ...] (tangents given).
@@ -53,6 +57,7 @@ private:
     std::deque<AudioClip> music;
     std::vector<SoundGroup> soundGroups;
     std::map<std::string, Curve, std::less<>> curves;
+    std::deque<Material> materials;
 };
 
 }  // namespace twintilt

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace twintilt {
+
+class SceneMaker;
+struct GameSceneRefs;
+
+// The shared effects: the gibs root tagged "Gibs" and the named particle pools in the play field,
+// the blood splatter with its splats in the interface world, and the two screen transitions with
+// their manager. Needs the cameras and the game screen in `refs`.
+void BuildEffects(SceneMaker& maker, GameSceneRefs& refs);
+
+}  // namespace twintilt

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Autopilot.h"
+#include "ContentWorld.h"
+#include "combat/PlayerActor.h"
+#include "combat/PoolOfSprites.h"
+#include "combat/PooledSprite.h"
+#include "content/DataFile.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/PoolOfEnemies.h"
+#include "flow/GameManager.h"
+#include "flow/MainMenuManager.h"
+#include "platform/Engine.h"
+#include "tutorial/TutorialManager.h"
+
+namespace twintilt::testing {
+namespace {
+
+[[nodiscard]] int Sounds(const ContentWorld& content, const std::string& group) {
+    int count = 0;
+    for (const auto& sound : content.world.device.sounds) count += sound.group == group ? 1 : 0;
+    return count;
+}
+
+[[nodiscard]] int HighestActiveRank(const GameSceneRefs& refs) {
+    int rank = -1;
+    for (const Enemy* enemy : refs.enemyManager->enemyPool->enemies) {
+        if (enemy->IsActive()) rank = std::max(rank, enemy->spawnRank);
+    }
+    return rank;
+}
+
+[[nodiscard]] bool EnemyShotInFlight(const GameSceneRefs& refs) {
+    for (const PooledSprite* shot : refs.enemyManager->projectilePool->pooledSprites) {
+        if (shot->IsActive()) return true;
+    }
+    return false;
+}
+
+void ReachMenu(ContentWorld& content) {
+    ASSERT_TRUE(content.StepUntil([&] { return content.refs.mainMenuManager->isActive; }, 12.0f));
+}
+
+// The content's balance as a steady player meets it: aiming well and tapping ten times a second,
+// it lives through the first minute, meets more enemies and stronger kinds afterwards, and earns
+// weapons along the way.
+class SteadyPlay : public ::testing::TestWithParam<int> {};
+
+TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
+    ContentWorld content;
+    content.world.engine.random.Seed(static_cast<std::uint64_t>(GetParam()));
+    content.world.engine.settings.SetInt("tutorialDone", 1);
+    ReachMenu(content);
+    ASSERT_TRUE(content.Press("start"));
+    const GameManager& flow = *content.refs.gameManager;
+    ASSERT_TRUE(content.StepUntil([&] { return flow.state == GameState_t::Session; }, 5.0f));
+
+    Autopilot pilot(content);
+    int mostInFirstMinute = 0;
+    int mostAfterwards = 0;
+    int highestRankAfterwards = -1;
+    int weaponsPickedUp = 0;
+    int mostTweens = 0;
+    bool carrying = false;
+    while (flow.state != GameState_t::GameOver && flow.sessionTime < 120.0f) {
+        pilot.Step();
+        mostTweens = std::max(mostTweens, content.world.engine.tweens.ActiveCount());
+        const int active = content.refs.enemyManager->GetTotalActiveEnemies();
+        if (flow.sessionTime < 60.0f) {
+            mostInFirstMinute = std::max(mostInFirstMinute, active);
+        } else {
+            mostAfterwards = std::max(mostAfterwards, active);
+            highestRankAfterwards = std::max(highestRankAfterwards, HighestActiveRank(content.refs));
+        }
+        const bool nowCarrying =
+            content.refs.playerOne->weapon != nullptr || content.refs.playerTwo->weapon != nullptr;
+        weaponsPickedUp += nowCarrying && !carrying ? 1 : 0;
+        carrying = nowCarrying;
+    }
+    EXPECT_GE(flow.sessionTime, 60.0f) << "died in the first minute";
+    EXPECT_GE(mostInFirstMinute, 2);
+    EXPECT_GT(mostAfterwards, mostInFirstMinute);
+    EXPECT_GE(highestRankAfterwards, 2);
+    EXPECT_GE(Sounds(content, "enemyKill"), 15);
+    EXPECT_GE(weaponsPickedUp, 1);
+    // The reserved tween slots cover the busiest moment, so play never grows the pool.
+    EXPECT_LT(mostTweens,
+              DataFile::Load(ContentWorld::DataDirectory(), "scene.json").Root().Int("tweenSlots"));
+    EXPECT_EQ(content.Warnings(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyPlay, ::testing::Values(1, 2, 3));
+
+// The tutorial can be played through with this content: both spins, a projectile shot down by the
+// right shooter, a block by the left one; then a session follows and the flag is stored.
+TEST(Tutorial, CanBePlayedThroughIntoASession) {
+    ContentWorld content(GameSceneOptions{true});
+    ReachMenu(content);
+    ASSERT_TRUE(content.Press("start"));
+    const GameManager& flow = *content.refs.gameManager;
+    const TutorialManager& tutorial = *content.refs.tutorialManager;
+    ASSERT_TRUE(content.StepUntil([&] { return flow.state == GameState_t::Tutorial; }, 5.0f));
+
+    Autopilot pilot(content);
+    using Status = TutorialManager::TutorialStatus;
+    std::vector<Status> seen;
+    for (int frame = 0; frame < 60 * 90 && flow.state != GameState_t::Session; ++frame) {
+        const Status status = tutorial.status;
+        if (seen.empty() || seen.back() != status) seen.push_back(status);
+        pilot.fixedAim.reset();
+        pilot.holdFire = false;
+        if (status == Status::ShootProjectile) {
+            // Along enemy1's line, firing only while one of its shots is in flight to meet it.
+            pilot.fixedAim = static_cast<float>(tutorial.firstProjectileEnemyAngle);
+            pilot.holdFire = !EnemyShotInFlight(content.refs);
+        } else if (status == Status::BlockProjectile) {
+            // The left shooter stands on enemy2's line and lets its shot run into it.
+            pilot.fixedAim = static_cast<float>(tutorial.secondProjectileEnemyAngle);
+            pilot.holdFire = true;
+        }
+        pilot.Step();
+    }
+    EXPECT_EQ(seen, (std::vector<Status>{Status::None, Status::FirstSpin, Status::SecondSpin,
+                                         Status::ShootProjectile, Status::BlockProjectile, Status::Done}));
+    EXPECT_EQ(flow.state, GameState_t::Session);
+    EXPECT_EQ(content.world.engine.settings.GetInt("tutorialDone", 0), 1);
+    EXPECT_EQ(content.Warnings(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace twintilt::testing
