@@ -200,7 +200,9 @@ void TraceObserver::AfterFrame() {
         lastState = game.state;
         trace->Write("state", {{"state", ToString(game.state)}});
     }
-    if (game.state == GameState_t::Session || game.state == GameState_t::Pause) lastSessionTime = game.sessionTime;
+    if (game.state == GameState_t::Session || game.state == GameState_t::Pause || game.state == GameState_t::GameOver) {
+        lastSessionTime = game.sessionTime;
+    }
     if (refs->enemyPool) {
         const auto& enemies = refs->enemyPool->enemies;
         for (std::size_t i = 0; i < enemies.size(); ++i) {
