@@ -121,6 +121,23 @@ TEST_F(ScenarioTest, FailedSignInHidesScoresAndReportsNothing) {
     EXPECT_TRUE(run.OfType("score").empty());
 }
 
+// The first session of seed 1 ends a little after frame 2000; its game-over screen is up by 2300.
+TEST_F(ScenarioTest, RetryStartsOneFreshSessionAndTheOldScreenNoLongerReacts) {
+    const SimRun run = Run("retry.jsonl", "--frames 2600");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0]["state"], "GameOver");
+    EXPECT_TRUE(ButtonNamed(snapshots[0], "gameover.retry")["live"].get<bool>());
+    EXPECT_EQ(snapshots[1]["state"], "Session");
+    EXPECT_FALSE(ButtonNamed(snapshots[1], "gameover.retry")["live"].get<bool>());
+    // A fresh clock: started after the spiral uncovered, so under the 4.2 s since the press.
+    EXPECT_LT(snapshots[1]["sessionTime"].get<float>(), 4.2f);
+    const auto states = run.States();
+    EXPECT_EQ(std::count(states.begin(), states.end(), "Session"), 2);
+    EXPECT_EQ(snapshots[1]["target"]["health"], snapshots[1]["target"]["max"]);
+}
+
 TEST_F(ScenarioTest, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
     std::ofstream(scratch / "bad.jsonl") << "{\"frame\":3,\"press\":\"nowhere\"}\n";
     std::ofstream(scratch / "broken.jsonl") << "{\"frame\":3\n";
