@@ -1,0 +1,249 @@
+#include "backends/procedural/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace twintilt {
+
+namespace {
+
+struct Segment {
+    Vector2 a;
+    Vector2 b;
+};
+
+float SegmentDistance(Vector2 p, const Segment& s) {
+    const Vector2 ab = s.b - s.a;
+    const float lengthSquared = Vector2::Dot(ab, ab);
+    const float t = lengthSquared > 0.0f ? std::clamp(Vector2::Dot(p - s.a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return (p - (s.a + ab * t)).Magnitude();
+}
+
+Vector2 PixelCentre(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
+
+float RoundRectDistance(Vector2 p, const RoundRect& r) {
+    const float radius = std::min({r.cornerRadius, r.halfSize.x, r.halfSize.y});
+    const Vector2 q{std::fabs(p.x - r.center.x) - r.halfSize.x + radius,
+                    std::fabs(p.y - r.center.y) - r.halfSize.y + radius};
+    const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return outside.Magnitude() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// A path flattened into pixel space and turned into a signed distance per pixel of its bounds:
+// each segment only visits the pixels within reach of it, and the inside comes from scanlines,
+// so long thin paths across a large picture stay cheap.
+class PathField {
+public:
+    std::vector<Segment> segments;
+    std::vector<Segment> fillEdges;
+
+    void Build(int x0, int y0, int x1, int y1, float reach) {
+        left = x0;
+        top = y0;
+        columns = std::max(x1 - x0, 0);
+        const int rows = std::max(y1 - y0, 0);
+        const float far = reach + 4.0f;
+        distance.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), far);
+        inside.assign(distance.size(), 0);
+        for (const Segment& s : segments) {
+            const int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(s.a.x, s.b.x) - far)));
+            const int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(s.a.x, s.b.x) + far)));
+            const int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(s.a.y, s.b.y) - far)));
+            const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + far)));
+            for (int y = sy0; y < sy1; ++y) {
+                for (int x = sx0; x < sx1; ++x) {
+                    float& d = distance[Index(x, y)];
+                    d = std::min(d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
+                }
+            }
+        }
+        std::vector<float> crossings;
+        for (int y = y0; y < y1; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            crossings.clear();
+            for (const Segment& e : fillEdges) {
+                if ((e.a.y > py) != (e.b.y > py)) crossings.push_back(e.a.x + (py - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const int from = std::max(x0, static_cast<int>(std::ceil(crossings[i] - 0.5f)));
+                const int to = std::min(x1, static_cast<int>(std::ceil(crossings[i + 1] - 0.5f)));
+                for (int x = from; x < to; ++x) inside[Index(x, y)] = 1;
+            }
+        }
+    }
+
+    [[nodiscard]] float SignedDistance(int x, int y) const {
+        const std::size_t i = Index(x, y);
+        return inside[i] ? -distance[i] : distance[i];
+    }
+
+private:
+    [[nodiscard]] std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x - left);
+    }
+
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    std::vector<float> distance;
+    std::vector<unsigned char> inside;
+};
+
+}  // namespace
+
+Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
+    : width(std::max(widthPixels, 1)),
+      height(std::max(heightPixels, 1)),
+      unitPixels(pixelsPerUnit),
+      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {
+    // Units to pixels: centre origin, y up, pixel rows from the top.
+    stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
+                     static_cast<float>(height) * 0.5f});
+}
+
+Vector2 Canvas::HalfExtent() const {
+    return {static_cast<float>(width) * 0.5f / unitPixels, static_cast<float>(height) * 0.5f / unitPixels};
+}
+
+void Canvas::Translate(Vector2 by) { stack.back() = stack.back().Then(Affine::Translation(by)); }
+void Canvas::Rotate(float radians) { stack.back() = stack.back().Then(Affine::Rotation(radians)); }
+void Canvas::Scale(float sx, float sy) { stack.back() = stack.back().Then(Affine::Scaling(sx, sy)); }
+
+Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float marginUnits) const {
+    const Affine& t = Current();
+    float x0 = std::numeric_limits<float>::max(), y0 = x0;
+    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+    for (const Vector2 corner : {minUnits, maxUnits, Vector2{minUnits.x, maxUnits.y}, Vector2{maxUnits.x, minUnits.y}}) {
+        const Vector2 p = t.Apply(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const float margin = marginUnits * t.LengthScale() + 2.0f;
+    return {std::max(0, static_cast<int>(std::floor(x0 - margin))), std::max(0, static_cast<int>(std::floor(y0 - margin))),
+            std::min(width, static_cast<int>(std::ceil(x1 + margin))),
+            std::min(height, static_cast<int>(std::ceil(y1 + margin)))};
+}
+
+void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
+    float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    const float keep = 1.0f - a;
+    px[0] = r + px[0] * keep;
+    px[1] = g + px[1] * keep;
+    px[2] = b + px[2] * keep;
+    px[3] = a + px[3] * keep;
+}
+
+template <typename Distance>
+void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Distance&& distance) {
+    const float halfStroke = style.strokeWidth * 0.5f * unitScale;
+    const float glowReach = style.glow * unitScale;
+    const bool hasFill = style.fill.a > 0.0f;
+    const bool hasStroke = style.stroke.a > 0.0f && halfStroke > 0.0f;
+    const Color haloColor = hasStroke ? style.stroke : style.fill;
+    const bool hasGlow = glowReach > 0.0f && style.glowStrength > 0.0f && haloColor.a > 0.0f;
+    for (int y = bounds.y0; y < bounds.y1; ++y) {
+        for (int x = bounds.x0; x < bounds.x1; ++x) {
+            const float d = distance(x, y);
+            // Local composite of this shape at the pixel: glow, then fill over it, then stroke.
+            float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+            auto over = [&](Color c, float coverage) {
+                const float ca = c.a * coverage;
+                r = c.r * ca + r * (1.0f - ca);
+                g = c.g * ca + g * (1.0f - ca);
+                b = c.b * ca + b * (1.0f - ca);
+                a = ca + a * (1.0f - ca);
+            };
+            const float outline = hasStroke ? std::fabs(d) - halfStroke : d;
+            if (hasGlow && outline > -0.5f && outline < glowReach) {
+                const float t = 1.0f - std::max(outline, 0.0f) / glowReach;
+                over(haloColor, style.glowStrength * t * t);
+            }
+            if (hasFill) {
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (coverage > 0.0f) over(style.fill, coverage);
+            }
+            if (hasStroke) {
+                const float coverage = std::clamp(halfStroke + 0.5f - std::fabs(d), 0.0f, 1.0f);
+                if (coverage > 0.0f) {
+                    const float centre = std::clamp(1.0f - std::fabs(d) / std::max(halfStroke, 0.5f), 0.0f, 1.0f);
+                    over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a), style.whiteCore * centre),
+                         coverage);
+                }
+            }
+            if (a > 0.0f) Blend(x, y, r, g, b, a);
+        }
+    }
+}
+
+void Canvas::Draw(const Shape& shape, const Style& style) {
+    const Affine& t = Current();
+    const float scale = t.LengthScale();
+    const float margin = style.strokeWidth * 0.5f + style.glow;
+    if (const auto* circle = std::get_if<Circle>(&shape)) {
+        const Affine inverse = t.Inverse();
+        const Vector2 r{circle->radius, circle->radius};
+        Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale, [&](int x, int y) {
+            return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) * scale;
+        });
+    } else if (const auto* rect = std::get_if<RoundRect>(&shape)) {
+        const Affine inverse = t.Inverse();
+        Paint(PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
+              [&](int x, int y) { return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale; });
+    } else {
+        const Path& path = std::get<Path>(shape);
+        PathField flat;
+        Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (const Path::Subpath& sub : path.subpaths) {
+            const std::size_t n = sub.points.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const Vector2 p = sub.points[i];
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+                const Vector2 a = t.Apply(p);
+                if (n == 1) flat.segments.push_back({a, a});
+                if (i + 1 < n) flat.segments.push_back({a, t.Apply(sub.points[i + 1])});
+            }
+            if (sub.closed && n >= 3) {
+                const Segment closing{t.Apply(sub.points[n - 1]), t.Apply(sub.points[0])};
+                flat.segments.push_back(closing);
+                for (std::size_t i = 0; i < n; ++i) flat.fillEdges.push_back({t.Apply(sub.points[i]), t.Apply(sub.points[(i + 1) % n])});
+            }
+        }
+        if (flat.segments.empty()) return;
+        const Bounds bounds = PixelBounds(lo, hi, margin);
+        flat.Build(bounds.x0, bounds.y0, bounds.x1, bounds.y1, margin * scale);
+        Paint(bounds, style, scale, [&](int x, int y) { return flat.SignedDistance(x, y); });
+    }
+}
+
+void Canvas::Background(Color color) {
+    const float ca = color.a;
+    for (std::size_t i = 0; i < buffer.size(); i += 4) {
+        const float keep = 1.0f - buffer[i + 3];
+        buffer[i] += color.r * ca * keep;
+        buffer[i + 1] += color.g * ca * keep;
+        buffer[i + 2] += color.b * ca * keep;
+        buffer[i + 3] += ca * keep;
+    }
+}
+
+Image Canvas::ToImage() const {
+    Image image(width, height);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            const float alpha = std::clamp(px[3], 0.0f, 1.0f);
+            // Premultiplied: a colour channel never exceeds its alpha.
+            image.Set(x, y, {byte(std::min(px[0], alpha)), byte(std::min(px[1], alpha)), byte(std::min(px[2], alpha)), byte(alpha)});
+        }
+    }
+    return image;
+}
+
+}  // namespace twintilt

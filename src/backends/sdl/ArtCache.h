@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "backends/procedural/CharacterPose.h"
+#include "backends/sdl/GlTexture.h"
+#include "core/Vector2.h"
+
+namespace twintilt {
+
+class SpriteCollection;
+
+// Textures made from the procedural art, drawn the first time they are asked for and kept.
+// Sprite frames are kept for the run. Character poses are kept per quantised time step; drawing
+// new poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows
+// its previous one), and the least recently shown poses go when there are too many.
+class ArtCache {
+public:
+    struct Entry {
+        GlTexture texture;
+        Vector2 size;  // world units the texture covers
+        long lastUsed = 0;
+    };
+
+    static constexpr float kPosesPerSecond = 24.0f;
+    static constexpr std::size_t kMaxPoses = 768;
+    static constexpr double kPoseBudgetSeconds = 0.006;
+
+    void BeginFrame(long frame);
+    [[nodiscard]] const Entry& Sprite(const SpriteCollection* collection, std::string_view collectionName,
+                                      std::string_view frame, Vector2 size);
+    // The texture of `pose` (its time already quantised), or what `owner` showed last while the
+    // budget is spent; null when there is neither.
+    [[nodiscard]] const Entry* Pose(const void* owner, const CharacterPose& pose);
+    [[nodiscard]] std::size_t PoseCount() const { return poses.size(); }
+
+private:
+    void EvictOldPoses();
+
+    std::unordered_map<std::uint64_t, Entry> sprites;
+    std::unordered_map<std::uint64_t, Entry> poses;
+    std::unordered_map<const void*, std::uint64_t> lastPose;
+    long currentFrame = 0;
+    double spentThisFrame = 0.0;
+};
+
+}  // namespace twintilt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "backends/sdl/GlTexture.h"
+
+namespace twintilt {
+
+// An off-screen colour texture with a depth buffer that cameras render into.
+class GlRenderTarget {
+public:
+    GlRenderTarget() = default;
+    ~GlRenderTarget();
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+    // (Re)creates the buffers at this size; false with a reason when the driver refuses.
+    [[nodiscard]] bool Create(int width, int height, int depthBits, std::string& error);
+    void Bind() const;
+    [[nodiscard]] const GlTexture& Color() const { return color; }
+    [[nodiscard]] int Width() const { return color.Width(); }
+    [[nodiscard]] int Height() const { return color.Height(); }
+
+private:
+    void Release();
+
+    unsigned framebuffer = 0;
+    unsigned depth = 0;
+    GlTexture color;
+};
+
+}  // namespace twintilt

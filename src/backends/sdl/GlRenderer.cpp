@@ -1,0 +1,484 @@
+#include "backends/sdl/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/procedural/Canvas.h"
+#include "backends/procedural/CharacterArt.h"
+#include "backends/procedural/PatternArt.h"
+#include "backends/procedural/StrokeFont.h"
+#include "backends/sdl/GlShaders.h"
+#include "backends/sdl/MaterialValues.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RenderTexture.h"
+#include "platform/Scene.h"
+#include "platform/Shader.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SkeletonData.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteCollection.h"
+#include "platform/TextMesh.h"
+#include "platform/Transform.h"
+
+namespace twintilt {
+
+namespace {
+
+struct Ids {
+    int fillPhase = Shader::PropertyToID("_FillPhase");
+    int fillColor = Shader::PropertyToID("_FillColor");
+    int cutoff = Shader::PropertyToID("_Cutoff");
+    int color = Shader::PropertyToID("_Color");
+    int alpha = Shader::PropertyToID("_Alpha");
+    int transitionTex = Shader::PropertyToID("_TransitionTex");
+    int amplitude = Shader::PropertyToID("_Amplitude");
+    int wavePositions = Shader::PropertyToID("_WavePositions");
+    int waveRadius = Shader::PropertyToID("_WaveRadius");
+    int waveSizes = Shader::PropertyToID("_WaveSizes");
+    int waveActives = Shader::PropertyToID("_WaveActives");
+};
+
+const Ids& PropertyIds() {
+    static const Ids ids;
+    return ids;
+}
+
+constexpr std::size_t kWaveSlots = 8;
+constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
+
+Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+// Where an object's local x and y axes land in the world.
+struct Placement {
+    Vector2 origin, ex, ey;
+
+    explicit Placement(const Transform& t) {
+        const Vector3 o = t.TransformPoint(Vector3::Zero());
+        origin = o.XY();
+        ex = (t.TransformPoint({1.0f, 0.0f, 0.0f}) - o).XY();
+        ey = (t.TransformPoint({0.0f, 1.0f, 0.0f}) - o).XY();
+    }
+    [[nodiscard]] Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
+};
+
+// A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
+std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                               float v1, Color c) {
+    auto corner = [&](float x, float y, float u, float v) {
+        const Vector2 w = p.At(x, y);
+        return QuadVertex{w.x, w.y, u, v, c.r, c.g, c.b, c.a};
+    };
+    return {corner(x0, y0, u0, v1), corner(x1, y0, u1, v1), corner(x1, y1, u1, v0), corner(x0, y1, u0, v0)};
+}
+
+std::array<QuadVertex, 4> FullScreen(Color c) {
+    return {QuadVertex{-1, -1, 0, 0, c.r, c.g, c.b, c.a}, QuadVertex{1, -1, 1, 0, c.r, c.g, c.b, c.a},
+            QuadVertex{1, 1, 1, 1, c.r, c.g, c.b, c.a}, QuadVertex{-1, 1, 0, 1, c.r, c.g, c.b, c.a}};
+}
+
+Image SoftDot() {
+    Canvas canvas(64, 64, 32.0f);
+    for (int i = 0; i < 6; ++i) {
+        const float t = static_cast<float>(i) / 5.0f;
+        canvas.Draw(Circle{{0, 0}, 1.0f - 0.75f * t}, Style::Filled(Color::White().WithAlpha(0.1f + 0.15f * t)));
+    }
+    return canvas.ToImage();
+}
+
+Image WhitePixel() {
+    Image image(1, 1);
+    image.Set(0, 0, {255, 255, 255, 255});
+    return image;
+}
+
+}  // namespace
+
+bool GlRenderer::Init(std::string& error) {
+    const bool built = spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
+                       blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
+                       patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
+                       gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
+                       waveProgram.Build("wave", GlShaders::kVertex, GlShaders::kWave, error) &&
+                       copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
+    if (!built) return false;
+    spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"), spriteProgram.Uniform("_FillColor"),
+                      spriteProgram.Uniform("_FillPhase")};
+    blackFadeUniforms = {blackFadeProgram.Uniform("uView"), -1, blackFadeProgram.Uniform("_Color"), -1,
+                         blackFadeProgram.Uniform("_Alpha"), -1};
+    patternUniforms = {patternProgram.Uniform("uView"), patternProgram.Uniform("_TransitionTex"),
+                       patternProgram.Uniform("_Color"), patternProgram.Uniform("_Cutoff"), -1,
+                       patternProgram.Uniform("uEdgeColor")};
+    gaugeUniforms = {gaugeProgram.Uniform("uView"), gaugeProgram.Uniform("_TransitionTex"), gaugeProgram.Uniform("_Color"),
+                     gaugeProgram.Uniform("_Cutoff"), -1, -1};
+    waveUniforms = {waveProgram.Uniform("uView"), waveProgram.Uniform("uTexture"), waveProgram.Uniform("_Amplitude"),
+                    waveProgram.Uniform("_WavePositions"), waveProgram.Uniform("_WaveRadius"),
+                    waveProgram.Uniform("_WaveSizes"), waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect")};
+    copyUniforms = {copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1};
+
+    batch.Init();
+    glyphs.Build();
+    white.Upload(WhitePixel());
+    dot.Upload(SoftDot());
+    gaugeFill.Upload(PatternArt::GaugeFill(256, 64));
+    spiral.Upload(PatternArt::Spiral(512));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    return true;
+}
+
+void GlRenderer::BeginFrame(long frame, int width, int height) {
+    art.BeginFrame(frame);
+    screenWidth = std::max(width, 1);
+    screenHeight = std::max(height, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Use(const GlProgram& program, int viewUniform, unsigned texture) {
+    if (currentProgram == &program && currentTexture == texture) return;
+    batch.Flush();
+    if (currentProgram != &program) {
+        program.Use();
+        glUniformMatrix3fv(viewUniform, 1, GL_FALSE, view.matrix.data());
+        currentProgram = &program;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    currentTexture = texture;
+}
+
+void GlRenderer::SetFill(Color color, float phase) {
+    if (color == currentFillColor && phase == currentFillPhase) return;
+    batch.Flush();
+    glUniform4f(spriteUniforms.fillColor, color.r, color.g, color.b, color.a);
+    glUniform1f(spriteUniforms.fillPhase, phase);
+    currentFillColor = color;
+    currentFillPhase = phase;
+}
+
+GlRenderer::View GlRenderer::CameraView(const Camera& camera) const {
+    const Transform& t = camera.transform();
+    const Quaternion inverse = t.rotation().Inverse();
+    const Vector3 position = t.position();
+    const float halfHeight = std::max(camera.orthographicSize, 0.0001f);
+    const float halfWidth = halfHeight * camera.aspect();
+    auto clip = [&](Vector3 world) {
+        const Vector3 local = inverse * (world - position);
+        return Vector2{local.x / halfWidth, local.y / halfHeight};
+    };
+    const Vector2 o = clip(Vector3::Zero());
+    const Vector2 x = clip({1.0f, 0.0f, 0.0f}) - o;
+    const Vector2 y = clip({0.0f, 1.0f, 0.0f}) - o;
+    return {{x.x, x.y, 0.0f, y.x, y.y, 0.0f, o.x, o.y, 1.0f}};
+}
+
+void GlRenderer::BindTarget(Camera& camera) {
+    RenderTexture* rt = camera.targetTexture;
+    if (!rt) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        return;
+    }
+    auto found = rt->handle != 0 ? targets.find(rt->handle) : targets.end();
+    if (found == targets.end()) {
+        Target target;
+        target.followsScreen = rt->width == screenWidth && rt->height == screenHeight;
+        if (rt->handle == 0) rt->handle = nextTargetHandle++;
+        found = targets.emplace(rt->handle, std::move(target)).first;
+    }
+    Target& target = found->second;
+    if (target.followsScreen) {
+        rt->width = screenWidth;
+        rt->height = screenHeight;
+    }
+    const int width = std::max(rt->width, 1), height = std::max(rt->height, 1);
+    if (!target.buffers || target.buffers->Width() != width || target.buffers->Height() != height) {
+        target.buffers = std::make_unique<GlRenderTarget>();
+        std::string error;
+        if (!target.buffers->Create(width, height, rt->depthBits, error)) target.buffers.reset();
+    }
+    if (target.buffers) {
+        target.buffers->Bind();
+        glViewport(0, 0, width, height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+    }
+}
+
+void GlRenderer::Warm(const Scene& scene) {
+    if (warmed) return;
+    warmed = true;
+    std::vector<const SpriteCollection*> collections;
+    for (const auto& object : scene.Objects()) {
+        for (const auto& component : object->Components()) {
+            const auto* sprite = dynamic_cast<const Sprite*>(component.get());
+            if (sprite && sprite->collection &&
+                std::find(collections.begin(), collections.end(), sprite->collection) == collections.end()) {
+                collections.push_back(sprite->collection);
+            }
+        }
+    }
+    for (const SpriteCollection* collection : collections) {
+        for (const SpriteFrame& frame : collection->frames) {
+            (void)art.Sprite(collection, collection->name, frame.name, frame.size);
+        }
+    }
+}
+
+void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
+    Warm(scene);
+    batch.Flush();
+    BindTarget(camera);
+    if (camera.clearColor) {
+        const Color bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    view = CameraView(camera);
+    currentProgram = nullptr;
+    for (Renderer* renderer : renderList.For(scene, camera)) Draw(*renderer);
+    batch.Flush();
+}
+
+void GlRenderer::Draw(Renderer& renderer) {
+    if (renderer.material) {
+        const std::string& shader = renderer.material->ShaderName();
+        if (shader == "black fade" || shader == "pattern transition") {
+            DrawOverlay(renderer, shader);
+            return;
+        }
+    }
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&renderer)) {
+        DrawSprite(*sprite);
+    } else if (const auto* text = dynamic_cast<const TextMesh*>(&renderer)) {
+        DrawText(*text);
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(&renderer)) {
+        DrawParticles(*particles);
+    } else if (dynamic_cast<const MeshRenderer*>(&renderer)) {
+        if (const auto* skeleton = renderer.gameObject().GetComponent<SkeletonAnimation>()) {
+            DrawCharacter(renderer, *skeleton);
+        } else if (renderer.material && renderer.material->ShaderName() == "gauge") {
+            DrawGauge(renderer, renderer.transform(), 1.0f, 1.0f, Color::White());
+        }
+    }
+}
+
+void GlRenderer::ApplyFill(const Renderer& renderer) {
+    const Ids& ids = PropertyIds();
+    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
+    SetFill(values.ColorOf(ids.fillColor, Color::White()), flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
+}
+
+void GlRenderer::DrawSprite(const Sprite& sprite) {
+    if (sprite.CurrentFrame().empty() || !sprite.collection) return;
+    const Vector2 frame = sprite.FrameSize();
+    if (sprite.material && sprite.material->ShaderName() == "gauge") {
+        DrawGauge(sprite, sprite.transform(), frame.x * sprite.scale.x, frame.y * sprite.scale.y, sprite.color);
+        return;
+    }
+    const ArtCache::Entry& entry = art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
+    Use(spriteProgram, spriteUniforms.view, entry.texture.Id());
+    ApplyFill(sprite);
+    const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
+    batch.Add(Quad(Placement(sprite.transform()), -hx, -hy, hx, hy, 0, 0, 1, 1, Premultiplied(sprite.color)));
+}
+
+Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton) {
+    const auto known = characterSizes.find(&renderer);
+    if (known != characterSizes.end()) return known->second;
+    // Buttons fill their touch box; characters the body frame of their atlas.
+    Vector2 size;
+    const SkeletonData& data = *skeleton.skeletonDataAsset;
+    const auto kind = CharacterArt::Classify(data.name, renderer.gameObject().name, "");
+    const auto* box = renderer.gameObject().GetComponent<BoxCollider2D>();
+    if (kind == CharacterArt::Kind::Button && box) {
+        size = box->size;
+    } else if (data.atlas) {
+        for (const SpriteFrame& frame : data.atlas->frames) {
+            if (frame.name.find("body") != std::string::npos || frame.name.find("character") != std::string::npos) {
+                size = frame.size;
+                break;
+            }
+        }
+    }
+    characterSizes.emplace(&renderer, size);
+    return size;
+}
+
+void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton) {
+    if (!skeleton.skeletonDataAsset) return;
+    const TrackEntry* entry = skeleton.state().GetCurrent(0);
+    const AnimationClip* clip = entry ? entry->Animation() : nullptr;
+    const float duration = clip ? clip->duration : 0.0f;
+    // Poses are drawn per step of a 24th of a second.
+    float step = std::floor((entry ? entry->AnimationTime() : 0.0f) * ArtCache::kPosesPerSecond);
+    if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
+    const CharacterPose pose{skeleton.skeletonDataAsset->name, renderer.gameObject().name,
+                             clip ? std::string_view(clip->name) : std::string_view(), step / ArtCache::kPosesPerSecond,
+                             duration, CharacterSize(renderer, skeleton)};
+    const ArtCache::Entry* shown = art.Pose(&renderer, pose);
+    if (!shown) return;
+    Use(spriteProgram, spriteUniforms.view, shown->texture.Id());
+    ApplyFill(renderer);
+    const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
+    const float hx = shown->size.x * 0.5f, hy = shown->size.y * 0.5f;
+    const float u0 = skeleton.flipX ? 1.0f : 0.0f;
+    batch.Add(Quad(Placement(renderer.transform()), -hx, -hy, hx, hy, u0, 0, 1.0f - u0, 1, {a, a, a, a}));
+}
+
+void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height, Color tint) {
+    const Ids& ids = PropertyIds();
+    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kGaugeFillTexture);
+    Use(gaugeProgram, gaugeUniforms.view, pattern.Id());
+    batch.Flush();
+    const Color color = values.ColorOf(ids.color, Color::White());
+    glUniform4f(gaugeUniforms.color, color.r, color.g, color.b, color.a);
+    glUniform1f(gaugeUniforms.cutoff, values.Float(ids.cutoff, 1.0f));
+    batch.Add(Quad(Placement(transform), -width * 0.5f, -height * 0.5f, width * 0.5f, height * 0.5f, 0, 0, 1, 1,
+                   Premultiplied(tint)));
+    batch.Flush();
+}
+
+void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader) {
+    const Ids& ids = PropertyIds();
+    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    const View saved = view;
+    view = View{};
+    if (shader == "black fade") {
+        Use(blackFadeProgram, blackFadeUniforms.view, white.Id());
+        const Color color = values.ColorOf(ids.color, Color::Black());
+        glUniform4f(blackFadeUniforms.color, color.r, color.g, color.b, color.a);
+        glUniform1f(blackFadeUniforms.alpha, values.Float(ids.alpha, 0.0f));
+    } else {
+        const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kSpiralTexture);
+        Use(patternProgram, patternUniforms.view, pattern.Id());
+        const Color color = values.ColorOf(ids.color, Color::Black());
+        glUniform4f(patternUniforms.color, color.r, color.g, color.b, color.a);
+        glUniform1f(patternUniforms.cutoff, values.Float(ids.cutoff, 0.0f));
+        glUniform3f(patternUniforms.edge, kTransitionEdge.r, kTransitionEdge.g, kTransitionEdge.b);
+    }
+    glUniformMatrix3fv(currentProgram == &blackFadeProgram ? blackFadeUniforms.view : patternUniforms.view, 1, GL_FALSE,
+                       view.matrix.data());
+    batch.Add(FullScreen(Color::White()));
+    batch.Flush();
+    // The next drawing sets its program (and the camera's view) afresh.
+    view = saved;
+    currentProgram = nullptr;
+}
+
+void GlRenderer::DrawText(const TextMesh& text) {
+    if (text.text.empty()) return;
+    Use(spriteProgram, spriteUniforms.view, glyphs.Texture().Id());
+    SetFill(Color::White(), 0.0f);
+    const float cap = text.characterSize;
+    const float unit = cap / StrokeFont::kCapHeight;
+    const Vector2 block = StrokeFont::Measure(text.text, cap);
+    const bool left = text.anchor == TextAnchor::UpperLeft || text.anchor == TextAnchor::MiddleLeft ||
+                      text.anchor == TextAnchor::LowerLeft;
+    const bool upper = text.anchor == TextAnchor::UpperLeft || text.anchor == TextAnchor::UpperCenter;
+    const bool lower = text.anchor == TextAnchor::LowerLeft || text.anchor == TextAnchor::LowerCenter;
+    const float top = upper ? 0.0f : lower ? block.y : block.y * 0.5f;
+    const float pad = GlyphAtlas::kPad * cap;
+    const float glyphWidth = StrokeFont::kGlyphWidth * unit;
+    const Placement placement(text.transform());
+    const Color color = Premultiplied(text.color);
+    float baseline = top - cap;
+    std::size_t start = 0;
+    while (start <= text.text.size()) {
+        const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
+        const std::string_view line(text.text.data() + start, end - start);
+        float x = left ? 0.0f : -StrokeFont::Measure(line, cap).x * 0.5f;
+        for (const char c : line) {
+            if (c != ' ') {
+                const GlyphAtlas::Cell& cell = glyphs.For(c);
+                batch.Add(Quad(placement, x - pad, baseline - pad, x + glyphWidth + pad, baseline + cap + pad, cell.u0, cell.v0,
+                               cell.u1, cell.v1, color));
+            }
+            x += StrokeFont::kAdvance * unit;
+        }
+        baseline -= StrokeFont::kLineAdvance * unit;
+        start = end + 1;
+    }
+}
+
+void GlRenderer::DrawParticles(const ParticleSystem& system) {
+    if (system.Particles().empty()) return;
+    Use(spriteProgram, spriteUniforms.view, dot.Id());
+    SetFill(Color::White(), 0.0f);
+    const float lifetime = std::max(system.lifetime, 0.0001f);
+    for (const ParticleSystem::Particle& particle : system.Particles()) {
+        const float t = std::clamp(particle.age / lifetime, 0.0f, 1.0f);
+        const float half = system.startSize * (1.0f - 0.5f * t) * 1.6f;  // the dot's glow runs past its size
+        const float fade = particle.color.a * (1.0f - t);
+        // Partly additive: sparks brighten what they cross.
+        const Color c{particle.color.r * fade, particle.color.g * fade, particle.color.b * fade, fade * 0.6f};
+        const float x = particle.position.x, y = particle.position.y;
+        batch.Add({QuadVertex{x - half, y - half, 0, 1, c.r, c.g, c.b, c.a}, QuadVertex{x + half, y - half, 1, 1, c.r, c.g, c.b, c.a},
+                   QuadVertex{x + half, y + half, 1, 0, c.r, c.g, c.b, c.a}, QuadVertex{x - half, y + half, 0, 0, c.r, c.g, c.b, c.a}});
+    }
+}
+
+const GlTexture& GlRenderer::PatternTexture(int handle, int fallback) const {
+    const int chosen = (handle == kGaugeFillTexture || handle == kSpiralTexture) ? handle : fallback;
+    return chosen == kGaugeFillTexture ? gaugeFill : spiral;
+}
+
+void GlRenderer::DrawTexture(const RenderTexture& source, const Material& material) {
+    batch.Flush();
+    const auto found = targets.find(source.handle);
+    if (found == targets.end() || !found->second.buffers) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_BLEND);
+    view = View{};
+    const unsigned texture = found->second.buffers->Color().Id();
+    if (material.ShaderName() == "wave") {
+        const Ids& ids = PropertyIds();
+        Use(waveProgram, waveUniforms.view, texture);
+        const PropertyBlock& p = material.properties;
+        std::array<float, kWaveSlots * 4> positions{};
+        std::array<float, kWaveSlots> radius{}, sizes{}, actives{};
+        const auto vectors = p.GetVectorArray(ids.wavePositions);
+        for (std::size_t i = 0; i < std::min(vectors.size(), kWaveSlots); ++i) {
+            positions[i * 4] = vectors[i].x;
+            positions[i * 4 + 1] = vectors[i].y;
+            positions[i * 4 + 2] = vectors[i].z;
+            positions[i * 4 + 3] = vectors[i].w;
+        }
+        auto copy = [&](int id, std::array<float, kWaveSlots>& out) {
+            const auto values = p.GetFloatArray(id);
+            std::copy_n(values.begin(), std::min(values.size(), kWaveSlots), out.begin());
+        };
+        copy(ids.waveRadius, radius);
+        copy(ids.waveSizes, sizes);
+        copy(ids.waveActives, actives);
+        glUniform1f(waveUniforms.amplitude, p.GetFloat(ids.amplitude, 0.0f));
+        glUniform4fv(waveUniforms.positions, static_cast<GLsizei>(kWaveSlots), positions.data());
+        glUniform1fv(waveUniforms.radius, static_cast<GLsizei>(kWaveSlots), radius.data());
+        glUniform1fv(waveUniforms.sizes, static_cast<GLsizei>(kWaveSlots), sizes.data());
+        glUniform1fv(waveUniforms.actives, static_cast<GLsizei>(kWaveSlots), actives.data());
+        glUniform1f(waveUniforms.aspect, static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+    } else {
+        Use(copyProgram, copyUniforms.view, texture);
+    }
+    batch.Add(FullScreen(Color::White()));
+    batch.Flush();
+    glEnable(GL_BLEND);
+    currentProgram = nullptr;
+}
+
+}  // namespace twintilt

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "backends/sdl/ArtCache.h"
+#include "backends/sdl/GlProgram.h"
+#include "backends/sdl/GlRenderTarget.h"
+#include "backends/sdl/GlyphAtlas.h"
+#include "backends/sdl/QuadBatch.h"
+#include "backends/sdl/RenderList.h"
+#include "core/Color.h"
+
+namespace twintilt {
+
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+class Scene;
+class SkeletonAnimation;
+class Sprite;
+class TextMesh;
+class Transform;
+struct RenderTexture;
+
+// Draws the scene with OpenGL ES 2 through each camera: sprites, skeletal characters, text and
+// particles in sorting order, with the content shaders ("wave", "black fade", "pattern
+// transition", "gauge", "fill flash") reading each renderer's property block over its material's
+// properties. The art comes from the procedural painters. Texture handles 1 and 2 of the
+// shaders are the gauge fill and the spiral; other handles fall back to the shader's own
+// pattern. Needs the GL context current for its whole life.
+class GlRenderer {
+public:
+    static constexpr int kGaugeFillTexture = 1;
+    static constexpr int kSpiralTexture = 2;
+
+    [[nodiscard]] bool Init(std::string& error);
+    // Starts a frame on a screen of this size: clears it to black.
+    void BeginFrame(long frame, int screenWidth, int screenHeight);
+    void RenderCamera(Scene& scene, Camera& camera);
+    void DrawTexture(const RenderTexture& source, const Material& material);
+    // Draws now every frame of the collections the scene's sprites use, so play never waits.
+    void Warm(const Scene& scene);
+    // Sends what is still batched to the driver.
+    void Flush() { batch.Flush(); }
+
+private:
+    struct View {
+        std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major world (or clip) to clip
+    };
+    struct SpriteUniforms {
+        int view = -1, texture = -1, fillColor = -1, fillPhase = -1;
+    };
+    struct PatternUniforms {
+        int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
+    };
+    struct WaveUniforms {
+        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1, aspect = -1;
+    };
+
+    void Use(const GlProgram& program, int viewUniform, unsigned texture);
+    void SetFill(Color color, float phase);
+    void BindTarget(Camera& camera);
+    [[nodiscard]] View CameraView(const Camera& camera) const;
+
+    void Draw(Renderer& renderer);
+    void DrawSprite(const Sprite& sprite);
+    void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
+    void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height, Color tint);
+    void DrawText(const TextMesh& text);
+    void DrawParticles(const ParticleSystem& particles);
+    void DrawOverlay(const Renderer& renderer, const std::string& shader);
+    void ApplyFill(const Renderer& renderer);
+    [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
+    [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
+
+    GlProgram spriteProgram, blackFadeProgram, patternProgram, gaugeProgram, waveProgram, copyProgram;
+    SpriteUniforms spriteUniforms;
+    PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
+    WaveUniforms waveUniforms, copyUniforms;
+
+    QuadBatch batch;
+    ArtCache art;
+    GlyphAtlas glyphs;
+    GlTexture white, dot, gaugeFill, spiral;
+    RenderList renderList;
+    struct Target {
+        std::unique_ptr<GlRenderTarget> buffers;
+        bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
+    };
+    std::unordered_map<int, Target> targets;
+    int nextTargetHandle = 1;
+    std::unordered_map<const Renderer*, Vector2> characterSizes;
+
+    View view;
+    const GlProgram* currentProgram = nullptr;
+    unsigned currentTexture = 0;
+    Color currentFillColor = Color::White();
+    float currentFillPhase = 0.0f;
+    int screenWidth = 1;
+    int screenHeight = 1;
+    bool warmed = false;
+};
+
+}  // namespace twintilt

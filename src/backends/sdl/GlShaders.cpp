@@ -1,0 +1,128 @@
+#include "backends/sdl/GlShaders.h"
+
+namespace twintilt {
+
+const char* const GlShaders::kVertex = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform mat3 uView;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec3 p = uView * vec3(aPosition, 1.0);
+    gl_Position = vec4(p.xy, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const GlShaders::kSprite = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 _FillColor;
+uniform float _FillPhase;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec4 texel = texture2D(uTexture, vUv);
+    texel.rgb = mix(texel.rgb, _FillColor.rgb * texel.a, clamp(_FillPhase, 0.0, 1.0));
+    gl_FragColor = texel * vColor;
+}
+)";
+
+const char* const GlShaders::kBlackFade = R"(
+precision mediump float;
+uniform vec4 _Color;
+uniform float _Alpha;
+void main() {
+    float a = clamp(_Alpha, 0.0, 1.0);
+    gl_FragColor = vec4(_Color.rgb * a, a);
+}
+)";
+
+const char* const GlShaders::kPattern = R"(
+precision mediump float;
+// 16-bit order: red the high byte, green the low one.
+float Order(vec4 texel) { return (texel.r * 256.0 + texel.g) / 257.0; }
+uniform sampler2D _TransitionTex;
+uniform vec4 _Color;
+uniform float _Cutoff;
+uniform vec3 uEdgeColor;
+varying vec2 vUv;
+void main() {
+    float order = Order(texture2D(_TransitionTex, vUv));
+    // A soft front 0.04 wide, placed so a cut-off of 0 covers nothing and 1 covers everything.
+    float c = clamp(_Cutoff, 0.0, 1.0) * 1.05 - 0.025;
+    float cover = smoothstep(order - 0.02, order + 0.02, c);
+    float front = cover * (1.0 - smoothstep(0.0, 0.08, c - order)) * step(0.0001, _Cutoff) * (1.0 - step(0.9999, _Cutoff));
+    vec3 rgb = mix(_Color.rgb, uEdgeColor, front);
+    gl_FragColor = vec4(rgb, 1.0) * cover;
+}
+)";
+
+const char* const GlShaders::kGauge = R"(
+precision mediump float;
+float Order(vec4 texel) { return (texel.r * 256.0 + texel.g) / 257.0; }
+uniform sampler2D _TransitionTex;
+uniform vec4 _Color;
+uniform float _Cutoff;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec4 pattern = texture2D(_TransitionTex, vUv);
+    float order = Order(pattern);
+    float lit = smoothstep(order, order + 0.01, clamp(_Cutoff, 0.0, 1.0) * 1.01);
+    vec3 hot = mix(_Color.rgb, vec3(1.0), 0.35 * lit);
+    float a = pattern.a * mix(0.22, 1.0, lit);
+    gl_FragColor = vec4(hot * a, a) * vColor;
+}
+)";
+
+const char* const GlShaders::kWave = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float _Amplitude;
+uniform vec4 _WavePositions[8];
+uniform float _WaveRadius[8];
+uniform float _WaveSizes[8];
+uniform float _WaveActives[8];
+uniform float uAspect;
+varying vec2 vUv;
+void main() {
+    vec2 offset = vec2(0.0);
+    float light = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        if (_WaveActives[i] < 0.5) continue;
+        // In units of half the view height, as the radii are.
+        vec2 d = (vUv - _WavePositions[i].xy) * vec2(uAspect, 1.0) * 2.0;
+        float dist = length(d);
+        float size = max(_WaveSizes[i], 0.0001);
+        float radius = _WaveRadius[i];
+        float width = 0.12 * size + 0.03;
+        float x = (dist - radius) / width;
+        float fade = 1.0 - clamp(radius / size, 0.0, 1.0);
+        float ring = exp(-x * x) * fade;
+        vec2 dir = dist > 0.0001 ? d / dist : vec2(0.0);
+        offset += dir * (-x * ring) * _Amplitude / vec2(uAspect, 1.0);
+        light += ring;
+    }
+    vec4 color;
+    color.r = texture2D(uTexture, vUv + offset * 1.15).r;
+    color.g = texture2D(uTexture, vUv + offset).g;
+    color.ba = texture2D(uTexture, vUv + offset * 0.85).ba;
+    color.rgb += vec3(0.06, 0.08, 0.12) * min(light, 1.0);
+    gl_FragColor = vec4(color.rgb, 1.0);
+}
+)";
+
+const char* const GlShaders::kCopy = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+void main() {
+    gl_FragColor = vec4(texture2D(uTexture, vUv).rgb, 1.0);
+}
+)";
+
+}  // namespace twintilt

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace twintilt {
+
+// The GLSL ES 1.00 sources of the renderer: one vertex shader for every pass, and a fragment
+// shader per kind of drawing. Colours are premultiplied throughout.
+struct GlShaders {
+    // uView maps world xy (or clip xy, with the identity) to clip space.
+    static const char* const kVertex;
+    // Textured quads tinted by the vertex colour; "fill flash" mixes _FillColor in by _FillPhase.
+    static const char* const kSprite;
+    // "black fade": _Color at opacity _Alpha over the whole view.
+    static const char* const kBlackFade;
+    // "pattern transition": _Color covers where the pattern (red channel) is below _Cutoff,
+    // with a bright edge along the front.
+    static const char* const kPattern;
+    // "gauge": the bar of the pattern's alpha, lit in _Color where the pattern is below _Cutoff.
+    static const char* const kGauge;
+    // "wave": the source image displaced around up to 8 growing rings.
+    static const char* const kWave;
+    // A plain copy of the source image.
+    static const char* const kCopy;
+};
+
+}  // namespace twintilt

@@ -1,0 +1,107 @@
+#include "app/DesktopPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "ScratchFolder.h"
+
+namespace twintilt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or, for nothing, unsets) an environment variable for one scope and restores it after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* variableName, const std::optional<std::string>& value) : name(variableName) {
+        if (const char* old = std::getenv(name)) saved = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (saved) {
+            setenv(name, saved->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+TEST(DesktopPathsTest, FilesFollowTheXdgVariablesAndFallBackUnderHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::optional<std::string> settings;  // nothing: an error
+        std::optional<std::string> leaderboard;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/ann", "/cfg/twintilt/settings", "/cfg/twintilt/leaderboard.sqlite3"},
+        {"/cfg/../etc/./x", "/home/ann", "/etc/x/twintilt/settings", "/etc/x/twintilt/leaderboard.sqlite3"},
+        {std::nullopt, "/home/ann", "/home/ann/.config/twintilt/settings",
+         "/home/ann/.local/share/twintilt/leaderboard.sqlite3"},
+        // Empty and relative values are ignored, as if unset.
+        {"", "/home/ann", "/home/ann/.config/twintilt/settings",
+         "/home/ann/.local/share/twintilt/leaderboard.sqlite3"},
+        {"relative/cfg", "/home/ann", "/home/ann/.config/twintilt/settings",
+         "/home/ann/.local/share/twintilt/leaderboard.sqlite3"},
+        {"/cfg", std::nullopt, "/cfg/twintilt/settings", "/cfg/twintilt/leaderboard.sqlite3"},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"~/cfg", "relative-home", std::nullopt, std::nullopt},
+        {"", "", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG=" + c.xdg.value_or("(unset)") + " HOME=" + c.home.value_or("(unset)"));
+        const ScopedVariable config("XDG_CONFIG_HOME", c.xdg);
+        const ScopedVariable data("XDG_DATA_HOME", c.xdg);
+        const ScopedVariable home("HOME", c.home);
+        std::string error;
+        const auto settings = DesktopPaths::SettingsFile(error);
+        EXPECT_EQ(settings.has_value(), c.settings.has_value());
+        if (settings && c.settings) EXPECT_EQ(settings->string(), *c.settings);
+        if (!c.settings) EXPECT_NE(error.find("XDG_CONFIG_HOME nor HOME"), std::string::npos) << error;
+
+        error.clear();
+        const auto leaderboard = DesktopPaths::LeaderboardFile(error);
+        EXPECT_EQ(leaderboard.has_value(), c.leaderboard.has_value());
+        if (leaderboard && c.leaderboard) EXPECT_EQ(leaderboard->string(), *c.leaderboard);
+        if (!c.leaderboard) EXPECT_NE(error.find("XDG_DATA_HOME nor HOME"), std::string::npos) << error;
+    }
+}
+
+TEST(DesktopPathsTest, CreatesMissingFoldersForTheOwnerOnly) {
+    const ScratchFolder scratch;
+    const fs::path file = scratch.Path() / "share" / "twintilt" / "leaderboard.sqlite3";
+    std::string error;
+    ASSERT_TRUE(DesktopPaths::CreateFolderFor(file, error)) << error;
+    EXPECT_TRUE(fs::is_directory(file.parent_path()));
+    EXPECT_FALSE(fs::exists(file));
+    for (const fs::path& created : {scratch.Path() / "share", file.parent_path()}) {
+        EXPECT_EQ(fs::status(created).permissions() & fs::perms::all, fs::perms::owner_all) << created;
+    }
+    // Again, with everything there already.
+    EXPECT_TRUE(DesktopPaths::CreateFolderFor(file, error)) << error;
+}
+
+TEST(DesktopPathsTest, AFileInTheWayIsAnErrorNamingIt) {
+    const ScratchFolder scratch;
+    std::ofstream(scratch.Path() / "share") << "not a folder";
+    std::string error;
+    EXPECT_FALSE(DesktopPaths::CreateFolderFor(scratch.Path() / "share" / "twintilt" / "settings", error));
+    EXPECT_NE(error.find((scratch.Path() / "share").string()), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace twintilt

@@ -1,0 +1,74 @@
+#include "backends/procedural/Canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace twintilt {
+namespace {
+
+// 40 x 40 pixels, 10 pixels per unit: drawing units run from -2 to 2 on both axes.
+Canvas Small() { return Canvas(40, 40, 10.0f); }
+
+TEST(Canvas, FilledCircleCoversItsInsideAndSoftensItsEdge) {
+    Canvas canvas = Small();
+    canvas.Draw(Circle{{0, 0}, 1.05f}, Style::Filled(Color::White()));
+    const Image image = canvas.ToImage();
+    EXPECT_EQ(image.At(20, 20).a, 255);  // centre
+    EXPECT_EQ(image.At(2, 20).a, 0);     // 1.75 units out
+    // The edge runs through the middle of pixel 9 (its centre is 1.05 units from the circle's).
+    EXPECT_GT(image.At(9, 20).a, 80);
+    EXPECT_LT(image.At(9, 20).a, 175);
+}
+
+TEST(Canvas, GlowReachesBeyondTheStrokeAndFadesOut) {
+    Canvas canvas = Small();
+    canvas.Draw(Circle{{0, 0}, 1.0f}, Style::Neon(Color{0, 1, 0, 1}, 0.2f, 0.6f));
+    const Image image = canvas.ToImage();
+    const int onStroke = image.At(29, 20).a;  // on the circle
+    const int near = image.At(32, 20).a;      // 0.15 beyond the stroke's edge
+    const int far = image.At(37, 20).a;       // past the glow's reach
+    EXPECT_EQ(onStroke, 255);
+    EXPECT_GT(near, 0);
+    EXPECT_LT(near, onStroke);
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(image.At(20, 20).a, 0);  // a stroke leaves the middle open
+}
+
+TEST(Canvas, ClosedSubpathsFillEvenOdd) {
+    Canvas canvas = Small();
+    Path ring = Path::Polygon({{-1.5f, -1.5f}, {1.5f, -1.5f}, {1.5f, 1.5f}, {-1.5f, 1.5f}});
+    ring.subpaths.push_back({{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, true});
+    canvas.Draw(ring, Style::Filled(Color::White()));
+    const Image image = canvas.ToImage();
+    EXPECT_EQ(image.At(20, 20).a, 0);    // inside the hole
+    EXPECT_EQ(image.At(8, 20).a, 255);   // between the two squares
+    EXPECT_EQ(image.At(1, 20).a, 0);     // outside
+}
+
+TEST(Canvas, TransformsMoveAndTurnWhatIsDrawnNext) {
+    Canvas canvas = Small();
+    canvas.Save();
+    canvas.Translate({1.0f, 1.0f});  // y up: the dot lands above and right of the centre
+    canvas.Rotate(1.5707964f);
+    canvas.Draw(RoundRect{{0.5f, 0.0f}, {0.2f, 0.2f}, 0.0f}, Style::Filled(Color::White()));
+    canvas.Restore();
+    canvas.Draw(Circle{{-1.5f, -1.5f}, 0.2f}, Style::Filled(Color::White()));
+    const Image image = canvas.ToImage();
+    // (0.5, 0) turned a quarter to (0, 0.5), then moved to (1, 1.5): pixel (30, 5).
+    EXPECT_EQ(image.At(30, 5).a, 255);
+    EXPECT_EQ(image.At(35, 10).a, 0);  // where it would be without the turn
+    EXPECT_EQ(image.At(5, 35).a, 255);  // Restore dropped the transform
+}
+
+TEST(Canvas, PremultipliedPixelsNeverExceedTheirAlpha) {
+    Canvas canvas = Small();
+    canvas.Draw(Circle{{0, 0}, 1.0f}, {Color{1, 0.5f, 0, 0.5f}, Color{0, 1, 1, 1}, 0.3f, 0.5f, 0.8f, 0.5f});
+    const Image image = canvas.ToImage();
+    for (const Image::Pixel p : image.Pixels()) {
+        ASSERT_LE(p.r, p.a);
+        ASSERT_LE(p.g, p.a);
+        ASSERT_LE(p.b, p.a);
+    }
+}
+
+}  // namespace
+}  // namespace twintilt

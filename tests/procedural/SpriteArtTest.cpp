@@ -1,0 +1,127 @@
+#include "backends/procedural/SpriteArt.h"
+
+#include <gtest/gtest.h>
+
+#include "procedural/ImageMetrics.h"
+
+namespace twintilt {
+namespace {
+
+using Kind = SpriteArt::Kind;
+
+// The frames the game names, and names in the shapes content is likely to use.
+struct Named {
+    const char* frame;
+    Kind kind;
+};
+constexpr Named kFrames[] = {
+    {"0", Kind::Digit},
+    {"7", Kind::Digit},
+    {"dot", Kind::Digit},
+    {"none", Kind::Empty},
+    {"menu_options_on", Kind::Switch},
+    {"menu_options_off", Kind::Switch},
+    {"button_start", Kind::Button},
+    {"title_gameover", Kind::Title},
+    {"tutorial_title", Kind::Title},
+    {"label_vibration", Kind::Label},
+    {"splash", Kind::Splash},
+    {"company_logo", Kind::Logo},
+    {"menu_logo", Kind::GameLogo},
+    {"tilt_warning", Kind::TiltIcon},
+    {"pause_back", Kind::Backdrop},
+    {"signal_back", Kind::WarningPointer},
+    {"signal_front", Kind::WarningMark},
+    {"aggressive_mark", Kind::AggressiveMark},
+    {"block", Kind::Solid},
+    {"backdrop", Kind::Solid},
+    {"fullscreen", Kind::Solid},
+    {"pause_icon", Kind::PauseIcon},
+    {"heal_sign", Kind::Sign},
+    {"weapon_sign", Kind::Sign},
+    {"glow", Kind::Glow},
+    {"teleport_glow", Kind::Glow},
+    {"icon_rocket", Kind::Icon},
+    {"icon_heart", Kind::Icon},
+    {"shot_rocket", Kind::Projectile},
+    {"shot_enemy", Kind::Projectile},
+    {"pickup_health", Kind::Pickup},
+    {"gauge", Kind::Gauge},
+    {"blood_3", Kind::Blood},
+    {"can", Kind::Can},
+    {"can_crushed", Kind::CrushedCan},
+    {"gib_helmet", Kind::Gib},
+    {"arena_floor", Kind::ArenaFloor},
+    {"arena_ring", Kind::ArenaRing},
+    {"menu_floor", Kind::MenuFloor},
+    {"floaterStar", Kind::Floater},
+    {"zz_unheard_of", Kind::Fallback},
+};
+
+TEST(SpriteArt, ReadsFrameNamesByKeyword) {
+    for (const Named& named : kFrames) EXPECT_EQ(SpriteArt::Classify(named.frame), named.kind) << named.frame;
+}
+
+TEST(SpriteArt, EveryKindDrawsAPictureWithDetail) {
+    for (const Named& named : kFrames) {
+        if (named.kind == Kind::Empty || named.kind == Kind::Solid) continue;  // flat on purpose
+        const Art art = SpriteArt::Draw("sprites", named.frame, {1.5f, 1.2f});
+        EXPECT_GT(testing::DistinctColors(art.image), 20u) << named.frame;
+        EXPECT_GT(art.image.CountVisible(), art.image.Width() * art.image.Height() / 20) << named.frame;
+        EXPECT_GE(art.size.x, 1.5f) << named.frame;
+        EXPECT_GE(art.size.y, 1.2f) << named.frame;
+    }
+}
+
+TEST(SpriteArt, NoneIsEmptyAndQuadsAreSolidWhiteForTheTint) {
+    EXPECT_EQ(SpriteArt::Draw("ui", "none", {1, 1}).image.CountVisible(), 0);
+    for (const char* frame : {"block", "backdrop", "fullscreen"}) {
+        const Art quad = SpriteArt::Draw("ui", frame, {2, 1});
+        EXPECT_EQ(testing::DistinctColors(quad.image), 1u) << frame;
+        EXPECT_EQ(quad.image.At(0, 0), (Image::Pixel{255, 255, 255, 255})) << frame;
+        EXPECT_FLOAT_EQ(quad.size.x, 2.0f) << frame;  // no room for glow around a quad
+    }
+    EXPECT_EQ(SpriteArt::Draw("ui", "black", {1, 1}).image.At(0, 0), (Image::Pixel{0, 0, 0, 255}));
+}
+
+TEST(SpriteArt, SameRequestGivesTheSamePixels) {
+    for (const char* frame : {"blood_1", "gib_head", "zz_unheard_of", "3"}) {
+        EXPECT_EQ(SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image, SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image);
+    }
+}
+
+TEST(SpriteArt, DigitsAreDistinctFromEachOther) {
+    std::vector<Image> digits;
+    for (const char* frame : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "dot"}) {
+        digits.push_back(SpriteArt::Draw("timer", frame, {1.0f, 1.4f}).image);
+    }
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        for (std::size_t j = i + 1; j < digits.size(); ++j) {
+            EXPECT_GT(testing::DifferentShare(digits[i], digits[j]), 0.03) << i << " vs " << j;
+        }
+    }
+}
+
+TEST(SpriteArt, NamesChangeWhatIsDrawn) {
+    // Labels come from the name; variants of blood, gibs and unknown names from its hash.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"button_start", "button_scores"}, {"menu_options_on", "menu_options_off"}, {"title_paused", "title_options"},
+        {"label_sfx", "label_music"}, {"blood_1", "blood_2"}, {"zz_one", "zz_two"}, {"icon_rocket", "icon_rapid"}};
+    for (const auto& [a, b] : pairs) {
+        EXPECT_GT(testing::DifferentShare(SpriteArt::Draw("c", a, {4, 1.4f}).image, SpriteArt::Draw("c", b, {4, 1.4f}).image),
+                  0.02)
+            << a << " vs " << b;
+    }
+    // Gibs take their colour from their character's collection.
+    EXPECT_NE(SpriteArt::Draw("grunt", "gib_head", {1, 1}).image, SpriteArt::Draw("chameleon", "gib_head", {1, 1}).image);
+}
+
+TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {
+    const Art art = SpriteArt::Draw("fx", "arena_floor", {200.0f, 100.0f});
+    EXPECT_LE(art.image.Width(), SpriteArt::kMaxSide);
+    EXPECT_LE(art.image.Height(), SpriteArt::kMaxSide);
+    EXPECT_FLOAT_EQ(art.size.x, 200.0f);
+}
+
+}  // namespace
+}  // namespace twintilt
