@@ -19,14 +19,15 @@ twintilt::Image DrawIcon() {
     Canvas canvas(kPixels, kPixels, kPixelsPerUnit);
     canvas.Draw(RoundRect{{0.0f, 0.0f}, {1.12f, 1.12f}, 0.28f},
                 Style::NeonFilled(Palette::kInk, Palette::kViolet, 0.04f, 0.06f));
-    canvas.Draw(Circle{{0.0f, 0.0f}, 0.86f}, Style::Neon(Palette::Dim(Palette::kViolet, 0.8f), 0.03f, 0.08f));
-    TargetFigure::Draw(canvas, "idle", 0.0f, {0.32f, 0.32f});
+    canvas.Draw(Circle{{0.0f, 0.0f}, 0.96f}, Style::Neon(Palette::Dim(Palette::kViolet, 0.8f), 0.03f, 0.08f));
+    TargetFigure::Draw(canvas, "idle", 0.0f, {0.34f, 0.34f});
     for (int side = -1; side <= 1; side += 2) {
         canvas.Save();
-        canvas.Translate({0.56f * static_cast<float>(side), -0.04f});
+        canvas.Translate({0.64f * static_cast<float>(side), -0.04f});
         // Each shooter faces out of the arena.
         canvas.Scale(static_cast<float>(side), 1.0f);
-        PlayerFigure::Shooter(canvas, side < 0 ? Palette::kCyan : Palette::kMagenta, "idle", 0.0f, {0.2f, 0.3f});
+        PlayerFigure::Shooter(canvas, side < 0 ? Palette::kCyan : Palette::kMagenta, "idle", 0.0f,
+                              {0.27f, 0.38f});
         canvas.Restore();
     }
     return canvas.ToImage();

@@ -1,5 +1,3 @@
-#include "app/DesktopPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
+#include "app/DesktopPaths.h"
 
 namespace twintilt {
 namespace {
@@ -40,6 +39,11 @@ private:
     std::optional<std::string> saved;
 };
 
+std::optional<std::string> Text(const std::optional<fs::path>& path) {
+    if (!path) return std::nullopt;
+    return path->string();
+}
+
 TEST(DesktopPathsTest, FilesFollowTheXdgVariablesAndFallBackUnderHome) {
     struct Case {
         std::optional<std::string> xdg;
@@ -68,16 +72,16 @@ TEST(DesktopPathsTest, FilesFollowTheXdgVariablesAndFallBackUnderHome) {
         const ScopedVariable data("XDG_DATA_HOME", c.xdg);
         const ScopedVariable home("HOME", c.home);
         std::string error;
-        const auto settings = DesktopPaths::SettingsFile(error);
-        EXPECT_EQ(settings.has_value(), c.settings.has_value());
-        if (settings && c.settings) EXPECT_EQ(settings->string(), *c.settings);
-        if (!c.settings) EXPECT_NE(error.find("XDG_CONFIG_HOME nor HOME"), std::string::npos) << error;
+        EXPECT_EQ(Text(DesktopPaths::SettingsFile(error)), c.settings);
+        if (!c.settings) {
+            EXPECT_NE(error.find("XDG_CONFIG_HOME nor HOME"), std::string::npos) << error;
+        }
 
         error.clear();
-        const auto leaderboard = DesktopPaths::LeaderboardFile(error);
-        EXPECT_EQ(leaderboard.has_value(), c.leaderboard.has_value());
-        if (leaderboard && c.leaderboard) EXPECT_EQ(leaderboard->string(), *c.leaderboard);
-        if (!c.leaderboard) EXPECT_NE(error.find("XDG_DATA_HOME nor HOME"), std::string::npos) << error;
+        EXPECT_EQ(Text(DesktopPaths::LeaderboardFile(error)), c.leaderboard);
+        if (!c.leaderboard) {
+            EXPECT_NE(error.find("XDG_DATA_HOME nor HOME"), std::string::npos) << error;
+        }
     }
 }
 

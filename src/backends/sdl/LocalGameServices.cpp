@@ -34,7 +34,8 @@ void LocalGameServices::SignIn(std::function<void(bool success)> answer) {
     if (answer) answer(signedIn);
 }
 
-void LocalGameServices::ReportScore(std::int64_t score, std::string_view, std::function<void(bool success)> answer) {
+void LocalGameServices::ReportScore(std::int64_t score, std::string_view,
+                                    std::function<void(bool success)> answer) {
     const bool stored = signedIn && scores->Report(score, runSeed);
     if (answer) answer(stored);
 }
@@ -44,8 +45,8 @@ void LocalGameServices::ShowLeaderboard() {
     const std::vector<SqliteLeaderboard::Row> best = scores->Top(kRowsShown);
     const std::optional<std::int64_t> latest = scores->Latest();
     for (const SqliteLeaderboard::Row& row : best) {
-        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score), FormatDate(row.date),
-                             latest && row.id == *latest});
+        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score),
+                             FormatDate(row.date), latest && row.id == *latest});
     }
     if (!scores->IsOpen()) {
         view.notice = "SCORES ARE NOT KEPT THIS RUN";

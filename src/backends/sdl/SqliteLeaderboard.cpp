@@ -56,7 +56,8 @@ std::string Hint(int code) {
 std::string Text(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     if (!text) return {};
-    return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
 }  // namespace
@@ -87,10 +88,17 @@ bool SqliteLeaderboard::Fail(std::string_view what) {
 bool SqliteLeaderboard::Open(const std::filesystem::path& file) {
     Close();
     // An absolute name can never be read as an SQLite URI with options of its own.
-    std::error_code ignored;
-    path = std::filesystem::absolute(file, ignored).string();
-    if (path.empty()) path = file.string();
-    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::error_code error;
+    path = std::filesystem::absolute(file, error).string();
+    if (error || file.empty()) {
+        path = file.string();
+        if (warning) {
+            warning("leaderboard \"" + path + "\": not a usable file name; scores are not kept this run");
+        }
+        return false;
+    }
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const bool ready =
         opened == SQLITE_OK && sqlite3_extended_result_codes(db, 1) == SQLITE_OK &&
         sqlite3_busy_timeout(db, static_cast<int>(std::min<long long>(busy.count(), INT_MAX))) == SQLITE_OK &&
@@ -109,13 +117,13 @@ bool SqliteLeaderboard::Report(std::int64_t score, std::uint64_t seed, std::stri
     const ResetOnExit reset(insert);
     const std::string date = Now();
     // SQLite integers are signed 64-bit: the seed is kept as its bit pattern.
-    const bool bound =
-        sqlite3_bind_int64(insert, 1, score) == SQLITE_OK &&
-        sqlite3_bind_text(insert, 2, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(seed)) == SQLITE_OK &&
-        (replay.empty() ? sqlite3_bind_null(insert, 4)
-                        : sqlite3_bind_text64(insert, 4, replay.data(), replay.size(), SQLITE_TRANSIENT,
-                                              SQLITE_UTF8)) == SQLITE_OK;
+    const bool bound = sqlite3_bind_int64(insert, 1, score) == SQLITE_OK &&
+                       sqlite3_bind_text(insert, 2, date.data(), static_cast<int>(date.size()),
+                                         SQLITE_TRANSIENT) == SQLITE_OK &&
+                       sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(seed)) == SQLITE_OK &&
+                       (replay.empty() ? sqlite3_bind_null(insert, 4)
+                                       : sqlite3_bind_text64(insert, 4, replay.data(), replay.size(),
+                                                             SQLITE_TRANSIENT, SQLITE_UTF8)) == SQLITE_OK;
     if (!bound || sqlite3_step(insert) != SQLITE_DONE) return Fail("cannot store the score");
     return true;
 }

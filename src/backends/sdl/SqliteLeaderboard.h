@@ -33,9 +33,9 @@ public:
     };
 
     // `clock` dates the reports (the system clock when empty); a locked database is retried for
-    // up to `busyTimeout` before a call gives up.
+    // up to `busyTimeout` before a call gives up, kept short because calls run on the frame loop.
     explicit SqliteLeaderboard(WarningSink warn, Clock clock = {},
-                               std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000));
+                               std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(250));
     ~SqliteLeaderboard();
     SqliteLeaderboard(const SqliteLeaderboard&) = delete;
     SqliteLeaderboard& operator=(const SqliteLeaderboard&) = delete;
