@@ -34,7 +34,8 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 const char* SimOptions::Usage() {
     return "usage: twintilt sim [--seed N] [--dt SECONDS] [--frames N | --seconds S] [--screen WxH]\n"
            "                    [--settings FILE] [--script FILE] [--trace FILE|-] [--signin ok|fail|never]\n"
-           "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR]\n";
+           "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR]\n"
+           "                    [--autoplay [--runs N] | --random-input] [--check]\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -44,8 +45,14 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     float seconds = 0.0f;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag == "--help" || flag == "-h") {
-            options.help = true;
+        // Switches take no value.
+        bool* const switched = flag == "--help" || flag == "-h" ? &options.help
+                               : flag == "--autoplay"           ? &options.autoplay
+                               : flag == "--random-input"       ? &options.randomInput
+                               : flag == "--check"              ? &options.check
+                                                                : nullptr;
+        if (switched != nullptr) {
+            *switched = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -87,6 +94,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             else return bad("on or off");
         } else if (flag == "--data") {
             options.dataDirectory = value;
+        } else if (flag == "--runs") {
+            if (!ParseNumber(value, options.runs) || options.runs < 1) return bad("a whole number above 0");
         } else {
             error = "unknown option \"" + flag + "\"";
             return std::nullopt;
@@ -94,6 +103,19 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (framesGiven && secondsGiven) {
         error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    const int inputs = int{options.autoplay} + int{options.randomInput} + int{!options.scriptFile.empty()};
+    if (inputs > 1) {
+        error = "--autoplay, --random-input and --script cannot be used together";
+        return std::nullopt;
+    }
+    if (options.runs > 0 && !options.autoplay) {
+        error = "--runs needs --autoplay";
+        return std::nullopt;
+    }
+    if (options.runs > 0 && !options.traceFile.empty()) {
+        error = "--trace cannot be used with --runs";
         return std::nullopt;
     }
     if (secondsGiven) options.frames = static_cast<long>(std::ceil(seconds / options.dt - 1e-4f));

@@ -24,6 +24,10 @@ struct SimOptions {
     HeadlessGameServices::Answer report = HeadlessGameServices::Answer::Success;
     std::optional<bool> tutorial;  // overrides the scene's doTutorial when set
     std::string dataDirectory;     // empty: found next to the program
+    bool autoplay = false;         // the autopilot plays, retrying after each game over
+    int runs = 0;                  // with autoplay: seeds played, each to its first game over; 0: one run
+    bool randomInput = false;      // random taps, tilts and focus changes
+    bool check = false;            // the game's invariants checked after every frame
     bool help = false;
 
     [[nodiscard]] static std::optional<SimOptions> Parse(const std::vector<std::string>& args, std::string& error);

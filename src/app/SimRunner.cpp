@@ -1,22 +1,31 @@
 #include "app/SimRunner.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "app/Autopilot.h"
 #include "app/DataLocator.h"
+#include "app/RandomInput.h"
 #include "app/ScriptPlayer.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
+#include "app/SoakMonitor.h"
 #include "app/TraceObserver.h"
 #include "app/TraceWriter.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
 #include "content/GameScene.h"
+#include "flow/GameManager.h"
 #include "flow/Vibration.h"
 #include "platform/Engine.h"
 #include "platform/FileSettingsStore.h"
@@ -27,6 +36,7 @@ namespace twintilt {
 namespace {
 
 constexpr int kBadInput = 2;
+constexpr int kCheckFailed = 1;
 
 int Fail(const std::string& message) {
     std::cerr << "twintilt sim: " << message << "\n";
@@ -51,11 +61,178 @@ struct TraceFile {
     }
 };
 
-std::unique_ptr<SettingsStore> MakeSettings(const SimOptions& options) {
-    if (options.settingsFile.empty()) return std::make_unique<MemorySettingsStore>();
+std::unique_ptr<FileSettingsStore> OpenSettingsFile(const SimOptions& options) {
     return std::make_unique<FileSettingsStore>(options.settingsFile, [](const std::string& warning) {
         std::cerr << "twintilt sim: warning: " << warning << "\n";
     });
+}
+
+// Reads a settings file and keeps every write in memory, so that many runs all start from the
+// same stored settings.
+class UnwrittenSettings : public SettingsStore {
+public:
+    explicit UnwrittenSettings(std::unique_ptr<FileSettingsStore> file) : stored(std::move(file)) {}
+
+    [[nodiscard]] std::optional<int> Get(std::string_view key) const override {
+        const auto it = written.find(key);
+        return it == written.end() ? stored->Get(key) : it->second;
+    }
+    void Set(std::string_view key, int value) override { written[std::string(key)] = value; }
+    void Delete(std::string_view key) override { written[std::string(key)] = std::nullopt; }
+
+private:
+    std::unique_ptr<FileSettingsStore> stored;
+    std::map<std::string, std::optional<int>, std::less<>> written;
+};
+
+std::unique_ptr<SettingsStore> MakeSettings(const SimOptions& options) {
+    if (options.settingsFile.empty()) return std::make_unique<MemorySettingsStore>();
+    if (options.runs > 0) return std::make_unique<UnwrittenSettings>(OpenSettingsFile(options));
+    return OpenSettingsFile(options);
+}
+
+using Play = std::function<int(HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs)>;
+
+// Builds one game as the window would (device, engine, scene from the data) and hands it to
+// `play`, whose result it returns; unusable data fails with a message instead.
+int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesystem::path& dataDirectory,
+             const Play& play) {
+    HeadlessDevice device(MakeSettings(options));
+    device.frameTime = options.dt;
+    device.screenWidth = options.screenWidth;
+    device.screenHeight = options.screenHeight;
+    device.gameServices.signInAnswer = options.signIn;
+    device.gameServices.reportAnswer = options.report;
+    Engine engine(device, seed);
+    AssetLibrary assets;
+    Scene scene(engine);
+    GameSceneRefs refs;
+    try {
+        refs = BuildGameScene(scene, assets, dataDirectory, GameSceneOptions{options.tutorial});
+    } catch (const ContentError& bad) {
+        return Fail(std::string("bad game data: ") + bad.what());
+    }
+    const int code = play(device, scene, refs);
+    device.beforeFrame = nullptr;
+    if (code == 0) engine.settings.Save();
+    Vibration::SetService(nullptr);
+    return code;
+}
+
+struct Survival {
+    std::uint64_t seed = 0;
+    float seconds = 0.0f;  // session time at the first game over, or when the run stopped
+    bool ended = false;    // the session ended in a game over
+    bool reachedSession = false;
+};
+
+// One seed from the splash to its first game over (or the frame limit), played by the autopilot.
+int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::filesystem::path& dataDirectory,
+                   Survival& survival) {
+    survival.seed = seed;
+    return WithGame(
+        options, seed, dataDirectory, [&](HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
+            device.keepRecords = false;
+            Autopilot pilot(refs, device);
+            pilot.retry = false;
+            device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
+            const GameManager& flow = *refs.gameManager;
+            for (long frame = 0; frame < options.frames && flow.state != GameState_t::GameOver; ++frame) {
+                scene.RunFrame();
+                survival.reachedSession |= flow.state == GameState_t::Session;
+            }
+            survival.seconds = flow.sessionTime;
+            survival.ended = flow.state == GameState_t::GameOver;
+            return 0;
+        });
+}
+
+void PrintSurvival(const std::vector<Survival>& runs) {
+    std::vector<float> times;
+    for (const Survival& run : runs) {
+        std::printf("seed %llu: %.2f s%s\n", static_cast<unsigned long long>(run.seed),
+                    static_cast<double>(run.seconds),
+                    run.ended            ? ""
+                    : run.reachedSession ? " (alive at the frame limit)"
+                                         : " (no session reached)");
+        times.push_back(run.seconds);
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    const double median =
+        n % 2 == 1 ? times[n / 2] : (static_cast<double>(times[n / 2 - 1]) + times[n / 2]) / 2.0;
+    double sum = 0.0;
+    for (const float time : times) sum += time;
+    std::printf(
+        "twintilt sim: %zu autoplay runs, seeds %llu to %llu; time survived: min %.2f s, median %.2f s, "
+        "max %.2f s, mean %.2f s\n",
+        n, static_cast<unsigned long long>(runs.front().seed),
+        static_cast<unsigned long long>(runs.back().seed), static_cast<double>(times.front()), median,
+        static_cast<double>(times.back()), sum / static_cast<double>(n));
+}
+
+int RunSeeds(const SimOptions& options, const std::filesystem::path& dataDirectory) {
+    std::vector<Survival> runs(static_cast<std::size_t>(options.runs));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (const int code = PlayToGameOver(options, options.seed + i, dataDirectory, runs[i]); code != 0)
+            return code;
+    }
+    PrintSurvival(runs);
+    return 0;
+}
+
+// One run of the frames asked for, fed by the script, the autopilot or random input, traced and
+// checked as the options say.
+int PlayOneRun(const SimOptions& options, SimScript script, std::FILE* traceStream, HeadlessDevice& device,
+               Scene& scene, const GameSceneRefs& refs) {
+    ScriptPlayer player(std::move(script), [&refs](const std::string& name) -> std::optional<Vector2> {
+        const NamedButton* button = refs.Button(name);
+        if (button == nullptr) return std::nullopt;
+        return button->ScreenPoint();
+    });
+    if (const auto unknown = player.FirstUnknownButton()) {
+        return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
+    }
+    std::optional<Autopilot> pilot;
+    if (options.autoplay) pilot.emplace(refs, device);
+    std::optional<RandomInput> randomInput;
+    if (options.randomInput) randomInput.emplace(refs, device, options.seed);
+
+    TraceWriter trace(traceStream);
+    TraceObserver observer(trace, refs, device);
+    std::optional<SoakMonitor> monitor;
+    if (options.check) monitor.emplace(refs);
+    device.beforeFrame = [&](long frame) {
+        trace.SetClock(frame, device.RealTimeSinceStartup() + device.frameTime);
+        player.Apply(frame, device);
+        if (pilot) pilot->BeforeFrame();
+        if (randomInput) randomInput->BeforeFrame();
+    };
+    auto checkFailed = [&device](long frame, const std::string& what) {
+        std::cerr << "twintilt sim: check failed after frame " << frame << " ("
+                  << device.RealTimeSinceStartup() << " s): " << what << "\n";
+        return kCheckFailed;
+    };
+    for (long frame = 0; frame < options.frames; ++frame) {
+        scene.RunFrame();
+        observer.AfterFrame();
+        if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
+        if (!monitor) continue;
+        if (const auto broken = monitor->AfterFrame(device.RealTimeSinceStartup()))
+            return checkFailed(frame, *broken);
+    }
+    if (monitor) {
+        if (const auto broken = monitor->Finish()) return checkFailed(options.frames - 1, *broken);
+    }
+    trace.Write("summary", observer.Summary());
+
+    if (traceStream != stdout) {
+        std::cout << "twintilt sim: " << options.frames << " frames, " << device.RealTimeSinceStartup()
+                  << " s; state " << observer.Summary()["state"].get<std::string>() << "; last session "
+                  << observer.LastSessionTime() << " s; scores " << observer.Summary()["scores"].dump()
+                  << "\n";
+    }
+    return 0;
 }
 
 }  // namespace
@@ -72,7 +249,10 @@ int RunSim(const std::vector<std::string>& args) {
 
     std::string looked;
     const auto dataDirectory = DataLocator::Find(options.dataDirectory, looked);
-    if (!dataDirectory) return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
+    if (!dataDirectory)
+        return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
+
+    if (options.runs > 0) return RunSeeds(options, *dataDirectory);
 
     SimScript script;
     if (!options.scriptFile.empty()) {
@@ -92,52 +272,10 @@ int RunSim(const std::vector<std::string>& args) {
         traceFile.owned = true;
     }
 
-    HeadlessDevice device(MakeSettings(options));
-    device.frameTime = options.dt;
-    device.screenWidth = options.screenWidth;
-    device.screenHeight = options.screenHeight;
-    device.gameServices.signInAnswer = options.signIn;
-    device.gameServices.reportAnswer = options.report;
-    Engine engine(device, options.seed);
-    AssetLibrary assets;
-    Scene scene(engine);
-    GameSceneRefs refs;
-    try {
-        refs = BuildGameScene(scene, assets, *dataDirectory, GameSceneOptions{options.tutorial});
-    } catch (const ContentError& bad) {
-        return Fail(std::string("bad game data: ") + bad.what());
-    }
-
-    ScriptPlayer player(std::move(script), [&refs](const std::string& name) -> std::optional<Vector2> {
-        const NamedButton* button = refs.Button(name);
-        if (button == nullptr) return std::nullopt;
-        return button->ScreenPoint();
-    });
-    if (const auto unknown = player.FirstUnknownButton()) {
-        return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
-    }
-
-    TraceWriter trace(traceFile.stream);
-    TraceObserver observer(trace, refs, device);
-    device.beforeFrame = [&](long frame) {
-        trace.SetClock(frame, device.RealTimeSinceStartup() + device.frameTime);
-        player.Apply(frame, device);
-    };
-    for (long frame = 0; frame < options.frames; ++frame) {
-        scene.RunFrame();
-        observer.AfterFrame();
-        if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
-    }
-    trace.Write("summary", observer.Summary());
-    engine.settings.Save();
-    Vibration::SetService(nullptr);
-
-    if (traceFile.stream != stdout) {
-        std::cout << "twintilt sim: " << options.frames << " frames, " << device.RealTimeSinceStartup()
-                  << " s; state " << observer.Summary()["state"].get<std::string>() << "; last session "
-                  << observer.LastSessionTime() << " s; scores " << observer.Summary()["scores"].dump() << "\n";
-    }
-    return 0;
+    return WithGame(options, options.seed, *dataDirectory,
+                    [&](HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
+                        return PlayOneRun(options, std::move(script), traceFile.stream, device, scene, refs);
+                    });
 }
 
 }  // namespace twintilt

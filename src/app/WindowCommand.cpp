@@ -4,22 +4,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "BuildInfo.h"
-#include "app/DemoScene.h"
+#include "app/DataLocator.h"
+#include "app/DesktopPaths.h"
+#include "app/LeaderboardScreen.h"
+#include "app/ScriptPlayer.h"
+#include "app/SettingsReport.h"
 #include "app/SimScript.h"
-#include "backends/headless/HeadlessGameServices.h"
+#include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
+#include "backends/sdl/SqliteLeaderboard.h"
+#include "content/AssetLibrary.h"
+#include "content/ContentError.h"
+#include "content/GameScene.h"
 #include "flow/Vibration.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/FileSettingsStore.h"
-#include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 
 namespace twintilt {
 
@@ -55,22 +62,6 @@ int Fail(const std::string& message) {
     return kBadInput;
 }
 
-std::filesystem::path DefaultSettingsFile() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path folder;
-    if (config && *config) {
-        folder = std::filesystem::path(config) / "twintilt";
-    } else if (home && *home) {
-        folder = std::filesystem::path(home) / ".config" / "twintilt";
-    } else {
-        return "twintilt-settings.txt";
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder / "settings.txt";
-}
-
 std::optional<SimScript> ReadScript(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -82,68 +73,17 @@ std::optional<SimScript> ReadScript(const std::string& file, std::string& error)
     return SimScript::Parse(text.str(), file, error);
 }
 
-// Screen pixels of a named object's centre, through the first camera that draws its layer.
-std::optional<Vector2> LocateButton(const Scene& scene, const std::string& name) {
-    const GameObject* object = scene.Find(name);
-    if (!object) return std::nullopt;
-    for (const Camera* camera : scene.Cameras()) {
-        if (camera->Draws(object->layer())) return camera->WorldToScreenPoint(object->transform().position()).XY();
-    }
-    return std::nullopt;
-}
-
-// Feeds the `sim` script format into the window, frame by frame: a tap (and a press, a tap at a
-// named object) begins in its frame and ends in the next.
-class WindowScript {
-public:
-    explicit WindowScript(SimScript script) : steps(std::move(script.steps)) {}
-
-    [[nodiscard]] long LastFrame() const { return steps.empty() ? -1 : steps.back().frame; }
-
-    void Apply(long frame, const Scene& scene, SdlDevice& device) {
-        for (const Touch& tap : tapsToEnd) device.QueueTouch({tap.fingerId, TouchPhase::Ended, tap.position});
-        tapsToEnd.clear();
-        while (next < steps.size() && steps[next].frame <= frame) {
-            const ScriptAction& action = steps[next++].action;
-            if (const auto* touch = std::get_if<ScriptTouch>(&action)) {
-                device.QueueTouch({touch->id, touch->phase, {touch->x, touch->y}});
-            } else if (const auto* tap = std::get_if<ScriptTap>(&action)) {
-                Tap({tap->x, tap->y}, device);
-            } else if (const auto* press = std::get_if<ScriptPress>(&action)) {
-                if (const auto at = LocateButton(scene, press->button)) Tap(*at, device);
-            } else if (const auto* gravity = std::get_if<ScriptGravity>(&action)) {
-                device.SetGravity(gravity->value);
-            } else if (const auto* key = std::get_if<ScriptKey>(&action)) {
-                device.SetKey(key->key, key->down);
-            } else if (const auto* focus = std::get_if<ScriptFocus>(&action)) {
-                device.QueueFocusChange(focus->hasFocus);
-            }
-        }
-    }
-
-private:
-    void Tap(Vector2 position, SdlDevice& device) {
-        // Taps use their own finger ids so they never collide with scripted touches.
-        const Touch touch{nextTapFinger++, TouchPhase::Began, position};
-        device.QueueTouch(touch);
-        tapsToEnd.push_back(touch);
-    }
-
-    std::vector<ScriptStep> steps;
-    std::size_t next = 0;
-    std::vector<Touch> tapsToEnd;
-    int nextTapFinger = 100;
-};
-
 }  // namespace
 
 const char* WindowOptions::Usage() {
-    return "usage: twintilt [--fullscreen] [--window WxH] [--seed N] [--settings FILE] [--data DIR] [--offline]\n"
-           "                [--screenshot FRAME:FILE.png]... [--script FILE] [--quit-after N] [--help] [--version]\n"
+    return "usage: twintilt [--fullscreen] [--window WxH] [--seed N] [--settings FILE] [--data DIR] "
+           "[--offline]\n"
+           "                [--screenshot FRAME:FILE.png]... [--script FILE] [--quit-after N] [--help] "
+           "[--version]\n"
            "  --fullscreen             fill the screen (otherwise a 1280x720 resizable window)\n"
            "  --window WxH             the window's size in pixels\n"
            "  --seed N                 the random seed\n"
-           "  --settings FILE          the stored options (default: ~/.config/twintilt/settings.txt)\n"
+           "  --settings FILE          the stored options (default: $XDG_CONFIG_HOME/twintilt/settings)\n"
            "  --data DIR               the game's data folder\n"
            "  --offline                play without the leaderboard (sign-in fails)\n"
            "  --screenshot FRAME:FILE  write frame FRAME (from 0) as a PNG file; may be repeated\n"
@@ -174,8 +114,8 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
             options.offline = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--window", "--seed", "--settings", "--data", "--screenshot", "--script",
-                                                 "--quit-after"};
+        static const char* const kWithValue[] = {"--window",     "--seed",   "--settings",  "--data",
+                                                 "--screenshot", "--script", "--quit-after"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error = "unknown option \"" + flag + "\"";
             return std::nullopt;
@@ -190,7 +130,8 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         };
         if (flag == "--window") {
-            if (!ParseSize(value, options.width, options.height)) return bad("WIDTHxHEIGHT in pixels (at least 160x120)");
+            if (!ParseSize(value, options.width, options.height))
+                return bad("WIDTHxHEIGHT in pixels (at least 160x120)");
         } else if (flag == "--seed") {
             if (!ParseNumber(value, options.seed)) return bad("a whole number");
         } else if (flag == "--settings") {
@@ -204,14 +145,15 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
         } else if (flag == "--script") {
             options.scriptFile = value;
         } else if (flag == "--quit-after") {
-            if (!ParseNumber(value, options.quitAfter) || options.quitAfter < 1) return bad("a number of frames from 1");
+            if (!ParseNumber(value, options.quitAfter) || options.quitAfter < 1)
+                return bad("a number of frames from 1");
         }
     }
     if (options.quitAfter > 0) {
         for (const Screenshot& shot : options.screenshots) {
             if (shot.frame >= options.quitAfter) {
-                error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file + " is never reached with --quit-after " +
-                        std::to_string(options.quitAfter);
+                error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
+                        " is never reached with --quit-after " + std::to_string(options.quitAfter);
                 return std::nullopt;
             }
         }
@@ -232,19 +174,37 @@ int RunWindow(const std::vector<std::string>& args) {
         std::cout << build::kName << " " << build::kVersion << "\n";
         return 0;
     }
-    std::optional<WindowScript> script;
+    std::string looked;
+    const auto dataDirectory = DataLocator::Find(options.dataDirectory, looked);
+    if (!dataDirectory) return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
+    std::optional<SimScript> script;
     if (!options.scriptFile.empty()) {
-        std::optional<SimScript> read = ReadScript(options.scriptFile, error);
-        if (!read) return Fail(error);
-        script.emplace(std::move(*read));
+        script = ReadScript(options.scriptFile, error);
+        if (!script) return Fail(error);
     }
 
-    FileSettingsStore settings(options.settingsFile.empty() ? DefaultSettingsFile() : std::filesystem::path(options.settingsFile),
-                               [](const std::string& warning) { std::cerr << "twintilt: warning: " << warning << "\n"; });
-    HeadlessGameServices services;
-    services.signInAnswer = options.offline ? HeadlessGameServices::Answer::Failure : HeadlessGameServices::Answer::Success;
+    const auto warn = [](const std::string& text) { std::cerr << "twintilt: warning: " << text << "\n"; };
+    std::string why;
+    std::unique_ptr<SettingsStore> settings;
+    if (!options.settingsFile.empty()) {
+        settings = SettingsReport::Open(options.settingsFile, warn);
+    } else if (const auto file = DesktopPaths::SettingsFile(why)) {
+        settings = SettingsReport::Open(*file, warn);
+    } else {
+        warn(why + "; settings are kept for this run only");
+        settings = std::make_unique<MemorySettingsStore>();
+    }
+    SqliteLeaderboard leaderboard(warn);
+    if (const auto database = DesktopPaths::LeaderboardFile(why); !database || !DesktopPaths::CreateFolderFor(*database, why)) {
+        warn(why + "; scores are not kept this run");
+    } else {
+        (void)leaderboard.Open(*database);
+    }
+    LocalGameServices services(leaderboard, options.offline);
+    services.SetSeed(options.seed);
+
     SdlAudio audio([](std::string_view warning) { std::cerr << "twintilt: warning: " << warning << "\n"; });
-    SdlDevice device(settings, services, &audio);
+    SdlDevice device(*settings, services, &audio);
     WindowSettings window;
     window.width = options.width;
     window.height = options.height;
@@ -259,17 +219,36 @@ int RunWindow(const std::vector<std::string>& args) {
 
     Engine engine(device, options.seed);
     device.FollowVSyncOf(engine.time);
+    AssetLibrary assets;
     Scene scene(engine);
-    // The scene the window plays.
-    DemoScene demo;
-    demo.Build(scene);
+    GameSceneRefs refs;
+    try {
+        refs = BuildGameScene(scene, assets, *dataDirectory, GameSceneOptions{});
+    } catch (const ContentError& bad) {
+        return Fail(std::string("bad game data: ") + bad.what());
+    }
+    audio.Load(assets.SoundGroups(), std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    LeaderboardScreen leaderboardScreen(scene, assets);
 
+    std::optional<ScriptPlayer> player;
+    if (script) {
+        player.emplace(std::move(*script), [&refs](const std::string& name) -> std::optional<Vector2> {
+            const NamedButton* button = refs.Button(name);
+            if (button == nullptr) return std::nullopt;
+            return button->ScreenPoint();
+        });
+        if (const auto unknown = player->FirstUnknownButton()) {
+            return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
+        }
+    }
     for (long frame = 0; !device.QuitRequested() && (options.quitAfter < 0 || frame < options.quitAfter); ++frame) {
-        const bool scripted = script && frame <= script->LastFrame();
+        const bool scripted = player && frame <= player->LastFrame();
         device.SetFixedFrameTime(scripted ? std::optional<float>(kScriptFrameTime) : std::nullopt);
-        if (script) script->Apply(frame, scene, device);
-        services.Tick();
+        if (player) player->Apply(frame, device);
         scene.RunFrame();
+        bool touchBegan = false;
+        for (const Touch& touch : engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
+        leaderboardScreen.AfterFrame(services, touchBegan);
     }
     engine.settings.Save();
     audio.Close();

@@ -24,11 +24,12 @@ struct WindowOptions {
     bool offline = false;       // sign-in fails
     std::vector<Screenshot> screenshots;
     std::string scriptFile;
-    long quitAfter = -1;        // frames; -1 runs until the window is closed
+    long quitAfter = -1;  // frames; -1 runs until the window is closed
     bool help = false;
     bool version = false;
 
-    [[nodiscard]] static std::optional<WindowOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    [[nodiscard]] static std::optional<WindowOptions> Parse(const std::vector<std::string>& args,
+                                                            std::string& error);
     [[nodiscard]] static const char* Usage();
 };
 

@@ -25,6 +25,9 @@ void PoolOfSprites::Deactivate() {
     for (PooledSprite* member : pooledSprites) member->DeActivate();
 }
 
-void PoolOfSprites::Start() { Deactivate(); }
+void PoolOfSprites::Start() {
+    freeMembers.reserve(pooledSprites.size());
+    Deactivate();
+}
 
 }  // namespace twintilt

@@ -24,6 +24,8 @@ void WeaponUI::Awake() {
         gaugeRenderer->GetPropertyBlock(gaugePropertyBlock);
         gaugePropertyBlock.SetTexture(transitionTexID, gaugeTexture);
         gaugePropertyBlock.SetFloat(cutoffID, 0.0f);
+        // Every value Show sets is there from the start, so showing never grows the block.
+        gaugePropertyBlock.SetColor(colorID, Color::White());
         gaugeRenderer->SetPropertyBlock(gaugePropertyBlock);
         gaugeRenderer->enabled = false;
     }

@@ -14,13 +14,14 @@ namespace twintilt {
 // - Unsubscribe removes the most recent matching subscription, or does nothing.
 // - A raise calls the handlers subscribed when it began; changes made by handlers take effect
 //   for the next raise.
-// - Raising allocates nothing while at most kInlineHandlers are subscribed.
+// - Raising allocates nothing while at most kInlineHandlers are subscribed; subscribing allocates
+//   nothing while at most kReservedHandlers are (their slots are taken when the event is made).
 template <typename Args>
 class Event {
 public:
     using Invoker = void (*)(void* receiver, Object* sender, const Args* args);
 
-    Event() = default;
+    Event() { handlers.reserve(kReservedHandlers); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -66,6 +67,7 @@ public:
     }
 
     static constexpr std::size_t kInlineHandlers = 16;
+    static constexpr std::size_t kReservedHandlers = 4;
 
 private:
     struct Handler {

@@ -22,6 +22,16 @@ void EnemyTeleport::OnAwake() {
     aboutToTeleportTag = GetEventName(aboutToTeleportEventName);
     scalingTag = GetEventName(scalingEventName);
     glowTag = GetEventName(glowEventName);
+    fillPhaseID = Shader::PropertyToID("_FillPhase");
+    fillColorID = Shader::PropertyToID("_FillColor");
+    if (!teleportRenderer) teleportRenderer = gameObject().GetComponent<Renderer>();
+    // Made here with both values, so that spawns only overwrite them and never allocate.
+    if (teleportRenderer) {
+        teleportRenderer->GetPropertyBlock(propertyBlock.emplace());
+        propertyBlock->SetColor(fillColorID, flashColor);
+        propertyBlock->SetFloat(fillPhaseID, 0.0f);
+        teleportRenderer->SetPropertyBlock(*propertyBlock);
+    }
 }
 
 std::string EnemyTeleport::GetEventName(const std::string& name) const {
@@ -31,10 +41,6 @@ std::string EnemyTeleport::GetEventName(const std::string& name) const {
 void EnemyTeleport::OnBeforeSpawn() {
     OnKill.Unsubscribe<&EnemyTeleport::EnemyTeleport_OnKill>(this);
     OnKill.Subscribe<&EnemyTeleport::EnemyTeleport_OnKill>(this);
-    fillPhaseID = Shader::PropertyToID("_FillPhase");
-    fillColorID = Shader::PropertyToID("_FillColor");
-    if (!teleportRenderer) teleportRenderer = gameObject().GetComponent<Renderer>();
-    if (!propertyBlock && teleportRenderer) teleportRenderer->GetPropertyBlock(propertyBlock.emplace());
     if (glowRenderer) glowRenderer->enabled = false;
     if (propertyBlock && teleportRenderer) {
         propertyBlock->SetColor(fillColorID, flashColor);

@@ -23,7 +23,7 @@ public:
     const std::string aboutToTeleportEventName = "aboutToTeleport";
     const std::string scalingEventName = "scaling";
     const std::string glowEventName = "glow";
-    std::optional<PropertyBlock> propertyBlock;  // made at the first spawn
+    std::optional<PropertyBlock> propertyBlock;  // made when created, when there is a renderer
     Color flashColor = Color::White();
     Renderer* glowRenderer = nullptr;  // shown for a moment as the enemy vanishes
     float teleportMinTime = 2.5f;      // seconds

@@ -26,6 +26,8 @@ enum class KeyCode {
 // Input state for the current frame, filled by the Device at the start of the frame.
 class Input {
 public:
+    Input() { touches.reserve(kReservedTouches); }
+
     [[nodiscard]] int touchCount() const { return static_cast<int>(touches.size()); }
     [[nodiscard]] const Touch& GetTouch(int index) const { return touches[static_cast<std::size_t>(index)]; }
     [[nodiscard]] const std::vector<Touch>& Touches() const { return touches; }
@@ -67,6 +69,7 @@ public:
 private:
     static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+    static constexpr std::size_t kReservedTouches = 16;  // touches of one frame that need no allocation
 
     std::vector<Touch> touches;
     std::vector<bool> focusChanges;

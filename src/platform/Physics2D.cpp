@@ -55,6 +55,12 @@ void Physics2D::Step() {
 
 void Physics2D::RefreshCandidates() {
     shapes.resize(boxes.size());
+    // Room for as many contacts as boxes, taken when boxes are added, so that play never grows it.
+    if (touchingNext.capacity() < boxes.size()) {
+        touchingNext.reserve(boxes.size());
+        touching.reserve(boxes.size());
+        began.reserve(boxes.size());
+    }
     while (candidates.size() < boxes.size()) {
         Candidate added;
         added.index = static_cast<std::uint32_t>(candidates.size());

@@ -1,7 +1,5 @@
 #include "platform/Scene.h"
 
-#include <algorithm>
-
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Device.h"
@@ -119,9 +117,15 @@ void Scene::AdvanceSkeletons(float deltaTime) {
 }
 
 void Scene::Render() {
+    // By depth, equal depths in registration order. An insertion sort: std::stable_sort would take
+    // a temporary buffer from the heap every frame.
     cameraOrder.assign(cameras.begin(), cameras.end());
-    std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (std::size_t i = 1; i < cameraOrder.size(); ++i) {
+        Camera* const moving = cameraOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && cameraOrder[j - 1]->depth > moving->depth; --j) cameraOrder[j] = cameraOrder[j - 1];
+        cameraOrder[j] = moving;
+    }
     Device& device = owner->device();
     for (Camera* camera : cameraOrder) {
         if (!Runs(*camera)) continue;

@@ -5,6 +5,8 @@
 
 namespace twintilt {
 
+void PoolOfPowerups::Awake() { freePowerups.reserve(powerups.size()); }
+
 Powerup* PoolOfPowerups::GetRandomPowerup() {
     freePowerups.clear();
     for (Powerup* powerup : powerups) {

@@ -16,6 +16,8 @@ public:
     // A free pickup chosen uniformly at random, or null when all are out. Does not activate it.
     [[nodiscard]] Powerup* GetRandomPowerup();
 
+    void Awake() override;
+
 private:
     std::vector<Powerup*> freePowerups;  // scratch, kept to avoid allocating per call
 };

@@ -18,6 +18,11 @@ protected:
         return RunSimulation(scratch, "--settings " + Quote((scratch / "settings").string()) + " --script " +
                                           Quote(Scenario(script)) + " " + extra);
     }
+    // The autopilot plays, from the stored settings given.
+    SimRun Autoplay(const std::string& extra, const std::string& settings) {
+        std::ofstream(scratch / "settings") << settings;
+        return RunSimulation(scratch, "--settings " + Quote((scratch / "settings").string()) + " --autoplay " + extra);
+    }
     [[nodiscard]] std::map<std::string, int> StoredSettings() const {
         std::map<std::string, int> values;
         std::ifstream in(scratch / "settings");
@@ -136,6 +141,22 @@ TEST_F(ScenarioTest, RetryStartsOneFreshSessionAndTheOldScreenNoLongerReacts) {
     const auto states = run.States();
     EXPECT_EQ(std::count(states.begin(), states.end(), "Session"), 2);
     EXPECT_EQ(snapshots[1]["target"]["health"], snapshots[1]["target"]["max"]);
+}
+
+TEST_F(ScenarioTest, FirstStartRunsTheTutorialToItsEndAndIntoASession) {
+    const SimRun run = Autoplay("--seconds 45", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.States(), {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"})) << run.output;
+    EXPECT_EQ(StoredSettings()["tutorialDone"], 1);
+    EXPECT_TRUE(run.Problems().empty()) << run.Problems().front();
+}
+
+TEST_F(ScenarioTest, ALaterStartGoesStraightToASession) {
+    const SimRun run = Autoplay("--seconds 15", "tutorialDone=1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> states = run.States();
+    EXPECT_EQ(states, (std::vector<std::string>{"Splash", "MainMenu", "Session"}));
+    EXPECT_EQ(StoredSettings()["tutorialDone"], 1);
 }
 
 TEST_F(ScenarioTest, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {

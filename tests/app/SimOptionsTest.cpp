@@ -27,6 +27,16 @@ TEST(SimOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(all->report, HeadlessGameServices::Answer::Failure);
     EXPECT_EQ(all->tutorial, std::optional<bool>(false));
     EXPECT_EQ(all->traceFile, "-");
+    EXPECT_FALSE(all->autoplay || all->randomInput || all->check);
+
+    const auto autoplay = SimOptions::Parse({"--autoplay", "--runs", "5", "--check"}, error);
+    ASSERT_TRUE(autoplay) << error;
+    EXPECT_TRUE(autoplay->autoplay && autoplay->check);
+    EXPECT_EQ(autoplay->runs, 5);
+    const auto random = SimOptions::Parse({"--random-input", "--seconds", "2"}, error);
+    ASSERT_TRUE(random) << error;
+    EXPECT_TRUE(random->randomInput);
+    EXPECT_EQ(random->frames, 120);
 }
 
 TEST(SimOptionsTest, BadArgumentsNameTheOption) {
@@ -46,6 +56,11 @@ TEST(SimOptionsTest, BadArgumentsNameTheOption) {
         {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
         {{"--bogus", "1"}, "unknown option \"--bogus\""},
         {{"--seed"}, "--seed needs a value"},
+        {{"--runs", "2"}, "--runs needs --autoplay"},
+        {{"--autoplay", "--runs", "0"}, "--runs: expected a whole number above 0"},
+        {{"--autoplay", "--random-input"}, "cannot be used together"},
+        {{"--random-input", "--script", "a.jsonl"}, "cannot be used together"},
+        {{"--autoplay", "--runs", "2", "--trace", "t.jsonl"}, "--trace cannot be used with --runs"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -74,21 +74,26 @@ private:
 
 inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-inline SimRun RunSimulation(const ScratchFolder& scratch, const std::string& arguments) {
-    const std::string trace = (scratch / "trace.jsonl").string();
+// Runs `twintilt sim` with the arguments as given, keeping its exit code and output only.
+inline SimRun RunProgram(const ScratchFolder& scratch, const std::string& arguments) {
     const std::string output = (scratch / "output.txt").string();
-    const std::string command =
-        Quote(TWINTILT_PROGRAM) + " sim --trace " + Quote(trace) + " " + arguments + " > " + Quote(output) + " 2>&1";
+    const std::string command = Quote(TWINTILT_PROGRAM) + " sim " + arguments + " > " + Quote(output) + " 2>&1";
     SimRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream text(output);
+    run.output.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+    return run;
+}
+
+inline SimRun RunSimulation(const ScratchFolder& scratch, const std::string& arguments) {
+    const std::string trace = (scratch / "trace.jsonl").string();
+    SimRun run = RunProgram(scratch, "--trace " + Quote(trace) + " " + arguments);
     std::ifstream in(trace);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
     }
-    std::ifstream text(output);
-    run.output.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
     return run;
 }
 

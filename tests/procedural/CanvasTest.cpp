@@ -1,6 +1,6 @@
-#include "backends/procedural/Canvas.h"
-
 #include <gtest/gtest.h>
+
+#include "backends/procedural/Canvas.h"
 
 namespace twintilt {
 namespace {
@@ -39,9 +39,9 @@ TEST(Canvas, ClosedSubpathsFillEvenOdd) {
     ring.subpaths.push_back({{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, true});
     canvas.Draw(ring, Style::Filled(Color::White()));
     const Image image = canvas.ToImage();
-    EXPECT_EQ(image.At(20, 20).a, 0);    // inside the hole
-    EXPECT_EQ(image.At(8, 20).a, 255);   // between the two squares
-    EXPECT_EQ(image.At(1, 20).a, 0);     // outside
+    EXPECT_EQ(image.At(20, 20).a, 0);   // inside the hole
+    EXPECT_EQ(image.At(8, 20).a, 255);  // between the two squares
+    EXPECT_EQ(image.At(1, 20).a, 0);    // outside
 }
 
 TEST(Canvas, TransformsMoveAndTurnWhatIsDrawnNext) {
@@ -55,7 +55,7 @@ TEST(Canvas, TransformsMoveAndTurnWhatIsDrawnNext) {
     const Image image = canvas.ToImage();
     // (0.5, 0) turned a quarter to (0, 0.5), then moved to (1, 1.5): pixel (30, 5).
     EXPECT_EQ(image.At(30, 5).a, 255);
-    EXPECT_EQ(image.At(35, 10).a, 0);  // where it would be without the turn
+    EXPECT_EQ(image.At(35, 10).a, 0);   // where it would be without the turn
     EXPECT_EQ(image.At(5, 35).a, 255);  // Restore dropped the transform
 }
 

@@ -1,7 +1,6 @@
-#include "backends/procedural/CharacterArt.h"
-
 #include <gtest/gtest.h>
 
+#include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/TargetFigure.h"
 #include "procedural/ImageMetrics.h"
 
@@ -10,7 +9,8 @@ namespace {
 
 using Kind = CharacterArt::Kind;
 
-Image Draw(std::string_view skeleton, std::string_view label, std::string_view clip, float time, float duration) {
+Image Draw(std::string_view skeleton, std::string_view label, std::string_view clip, float time,
+           float duration) {
     return CharacterArt::Draw({skeleton, label, clip, time, duration, {}}).image;
 }
 
@@ -37,7 +37,8 @@ TEST(CharacterArt, ReadsTheFigureFromModelObjectAndClip) {
         {"model", "", "block", Kind::Generic},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CharacterArt::Classify(c.skeleton, c.label, c.clip), c.kind) << c.skeleton << "/" << c.label << "/" << c.clip;
+        EXPECT_EQ(CharacterArt::Classify(c.skeleton, c.label, c.clip), c.kind)
+            << c.skeleton << "/" << c.label << "/" << c.clip;
     }
 }
 
@@ -50,12 +51,12 @@ TEST(CharacterArt, ClipsAndTimeMoveTheFigure) {
         float timeB;
     };
     const Pair pairs[] = {
-        {"shooter", "idle", 0.0f, "idle", 0.3f},        // breathing
-        {"shooter", "idle", 0.0f, "shot", 0.0f},        // recoil and flash
-        {"shooter", "idle", 0.0f, "block", 0.22f},      // shield up
-        {"menuPlayer", "idle", 0.0f, "drink", 1.0f},    // can raised
+        {"shooter", "idle", 0.0f, "idle", 0.3f},      // breathing
+        {"shooter", "idle", 0.0f, "shot", 0.0f},      // recoil and flash
+        {"shooter", "idle", 0.0f, "block", 0.22f},    // shield up
+        {"menuPlayer", "idle", 0.0f, "drink", 1.0f},  // can raised
         {"enemyGrunt", "idle", 0.0f, "shot", 0.02f},
-        {"enemySpin", "idle", 0.0f, "idle", 0.2f},      // the spinner turns
+        {"enemySpin", "idle", 0.0f, "idle", 0.2f},  // the spinner turns
         {"button", "idle", 0.0f, "push", 0.1f},
         {"button", "idle", 0.0f, "off", 0.0f},
         {"tutorialSign", "gyroUp", 0.6f, "tiltRight", 0.6f},
@@ -83,12 +84,17 @@ TEST(CharacterArt, TheTargetShowsItsHealthLevel) {
 }
 
 TEST(CharacterArt, ButtonModelsNamedForTheirButtonCarryTheLabel) {
-    EXPECT_GT(testing::DifferentShare(Draw("startButton", "", "idle", 0, 1), Draw("retryButton", "", "idle", 0, 1)), 0.02);
+    EXPECT_GT(
+        testing::DifferentShare(Draw("startButton", "", "idle", 0, 1), Draw("retryButton", "", "idle", 0, 1)),
+        0.02);
     // A shared plate model shows no label, whatever its object is called (a label sprite sits on it).
     EXPECT_EQ(Draw("button", "back", "idle", 0, 1), Draw("button", "options", "idle", 0, 1));
-    EXPECT_LT(CharacterArt::Size(Kind::Button, "pauseButton").x, CharacterArt::Size(Kind::Button, "button").x);
+    EXPECT_LT(CharacterArt::Size(Kind::Button, "pauseButton").x,
+              CharacterArt::Size(Kind::Button, "button").x);
     // Signs without a picture for their clip show their object's name.
-    EXPECT_GT(testing::DifferentShare(Draw("sign", "tutorialSign", "unknown", 0, 1), Draw("sign", "otherSign", "unknown", 0, 1)), 0.02);
+    EXPECT_GT(testing::DifferentShare(Draw("sign", "tutorialSign", "unknown", 0, 1),
+                                      Draw("sign", "otherSign", "unknown", 0, 1)),
+              0.02);
 }
 
 TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {
@@ -104,7 +110,8 @@ TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {
 }
 
 TEST(CharacterArt, SamePoseGivesTheSamePixels) {
-    EXPECT_EQ(Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f), Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f));
+    EXPECT_EQ(Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f),
+              Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f));
     // Without a known duration the clip loops each second.
     EXPECT_EQ(Draw("shooter", "", "idle", 0.25f, 0.0f), Draw("shooter", "", "idle", 1.25f, 0.0f));
 }

@@ -11,7 +11,8 @@ namespace twintilt::testing {
 inline std::size_t DistinctColors(const Image& image) {
     std::set<std::uint32_t> seen;
     for (const Image::Pixel p : image.Pixels()) {
-        seen.insert((std::uint32_t{p.r} << 24) | (std::uint32_t{p.g} << 16) | (std::uint32_t{p.b} << 8) | p.a);
+        seen.insert((std::uint32_t{p.r} << 24) | (std::uint32_t{p.g} << 16) | (std::uint32_t{p.b} << 8) |
+                    p.a);
     }
     return seen.size();
 }

@@ -1,17 +1,18 @@
-#include "backends/procedural/PatternArt.h"
-
 #include <gtest/gtest.h>
+
+#include "backends/procedural/PatternArt.h"
 
 namespace twintilt {
 namespace {
 
 TEST(PatternArt, GaugeFillsLeftToRightInsideItsBar) {
     const Image gauge = PatternArt::GaugeFill(128, 32);
-    for (int x = 1; x < 128; ++x) EXPECT_GT(PatternArt::OrderAt(gauge, x, 16), PatternArt::OrderAt(gauge, x - 1, 16));
+    for (int x = 1; x < 128; ++x)
+        EXPECT_GT(PatternArt::OrderAt(gauge, x, 16), PatternArt::OrderAt(gauge, x - 1, 16));
     EXPECT_LT(PatternArt::OrderAt(gauge, 127, 16), 1.0f);  // a cut-off of 1 shows the whole bar
-    EXPECT_EQ(gauge.At(64, 16).a, 255);   // inside the bar
-    EXPECT_EQ(gauge.At(64, 0).a, 0);      // above it
-    EXPECT_EQ(gauge.At(0, 0).a, 0);       // the rounded end leaves the corner out
+    EXPECT_EQ(gauge.At(64, 16).a, 255);                    // inside the bar
+    EXPECT_EQ(gauge.At(64, 0).a, 0);                       // above it
+    EXPECT_EQ(gauge.At(0, 0).a, 0);                        // the rounded end leaves the corner out
 }
 
 TEST(PatternArt, SpiralStartsAtTheCentreAndEndsAtTheCorners) {

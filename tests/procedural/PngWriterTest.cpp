@@ -1,7 +1,6 @@
-#include "backends/procedural/PngWriter.h"
-
 #include <gtest/gtest.h>
 
+#include "backends/procedural/PngWriter.h"
 #include "procedural/StoredPng.h"
 
 namespace twintilt {
@@ -16,15 +15,18 @@ TEST(PngWriter, RoundTripsPixelsWithStraightAlpha) {
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 3u);
     EXPECT_EQ(png->height, 2u);
-    EXPECT_EQ(std::vector<std::uint8_t>(png->Pixel(0, 0), png->Pixel(0, 0) + 4), (std::vector<std::uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(std::vector<std::uint8_t>(png->Pixel(1, 0), png->Pixel(1, 0) + 4), (std::vector<std::uint8_t>{128, 64, 0, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(png->Pixel(0, 0), png->Pixel(0, 0) + 4),
+              (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(png->Pixel(1, 0), png->Pixel(1, 0) + 4),
+              (std::vector<std::uint8_t>{128, 64, 0, 128}));
     EXPECT_EQ(png->Pixel(2, 1)[3], 0);
 }
 
 TEST(PngWriter, SplitsLargePicturesIntoSeveralBlocks) {
     Image image(300, 120);  // more than 65535 bytes of rows
     for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) image.Set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
+        for (int x = 0; x < image.Width(); ++x)
+            image.Set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
     }
     const auto png = testing::StoredPng::Decode(PngWriter::Encode(image));
     ASSERT_TRUE(png.has_value());

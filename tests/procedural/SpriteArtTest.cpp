@@ -1,7 +1,6 @@
-#include "backends/procedural/SpriteArt.h"
-
 #include <gtest/gtest.h>
 
+#include "backends/procedural/SpriteArt.h"
 #include "procedural/ImageMetrics.h"
 
 namespace twintilt {
@@ -86,7 +85,8 @@ TEST(SpriteArt, NoneIsEmptyAndQuadsAreSolidWhiteForTheTint) {
 
 TEST(SpriteArt, SameRequestGivesTheSamePixels) {
     for (const char* frame : {"blood_1", "gib_head", "zz_unheard_of", "3"}) {
-        EXPECT_EQ(SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image, SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image);
+        EXPECT_EQ(SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image,
+                  SpriteArt::Draw("enemyGrunt", frame, {1, 1}).image);
     }
 }
 
@@ -104,16 +104,22 @@ TEST(SpriteArt, DigitsAreDistinctFromEachOther) {
 
 TEST(SpriteArt, NamesChangeWhatIsDrawn) {
     // Labels come from the name; variants of blood, gibs and unknown names from its hash.
-    const std::pair<const char*, const char*> pairs[] = {
-        {"button_start", "button_scores"}, {"menu_options_on", "menu_options_off"}, {"title_paused", "title_options"},
-        {"label_sfx", "label_music"}, {"blood_1", "blood_2"}, {"zz_one", "zz_two"}, {"icon_rocket", "icon_rapid"}};
+    const std::pair<const char*, const char*> pairs[] = {{"button_start", "button_scores"},
+                                                         {"menu_options_on", "menu_options_off"},
+                                                         {"title_paused", "title_options"},
+                                                         {"label_sfx", "label_music"},
+                                                         {"blood_1", "blood_2"},
+                                                         {"zz_one", "zz_two"},
+                                                         {"icon_rocket", "icon_rapid"}};
     for (const auto& [a, b] : pairs) {
-        EXPECT_GT(testing::DifferentShare(SpriteArt::Draw("c", a, {4, 1.4f}).image, SpriteArt::Draw("c", b, {4, 1.4f}).image),
+        EXPECT_GT(testing::DifferentShare(SpriteArt::Draw("c", a, {4, 1.4f}).image,
+                                          SpriteArt::Draw("c", b, {4, 1.4f}).image),
                   0.02)
             << a << " vs " << b;
     }
     // Gibs take their colour from their character's collection.
-    EXPECT_NE(SpriteArt::Draw("grunt", "gib_head", {1, 1}).image, SpriteArt::Draw("chameleon", "gib_head", {1, 1}).image);
+    EXPECT_NE(SpriteArt::Draw("grunt", "gib_head", {1, 1}).image,
+              SpriteArt::Draw("chameleon", "gib_head", {1, 1}).image);
 }
 
 TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {

@@ -54,7 +54,9 @@ struct StoredPng {
             if (at + 5 > zlib.size() || (zlib[at] & 0x06) != 0) return std::nullopt;  // stored blocks only
             last = (zlib[at] & 1) != 0;
             const auto size = static_cast<std::size_t>(zlib[at + 1] | (zlib[at + 2] << 8));
-            if (static_cast<std::size_t>((zlib[at + 3] | (zlib[at + 4] << 8)) ^ 0xFFFF) != size || at + 5 + size > zlib.size()) return std::nullopt;
+            if (static_cast<std::size_t>((zlib[at + 3] | (zlib[at + 4] << 8)) ^ 0xFFFF) != size ||
+                at + 5 + size > zlib.size())
+                return std::nullopt;
             raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
                        zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + size));
             at += 5 + size;

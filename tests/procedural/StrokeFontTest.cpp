@@ -1,8 +1,7 @@
-#include "backends/procedural/StrokeFont.h"
-
 #include <gtest/gtest.h>
 
 #include "backends/procedural/Canvas.h"
+#include "backends/procedural/StrokeFont.h"
 #include "procedural/ImageMetrics.h"
 
 namespace twintilt {
@@ -23,9 +22,11 @@ TEST(StrokeFont, HasEveryCapitalDigitAndCommonPunctuation) {
 
 TEST(StrokeFont, GlyphsThatReadDifferentlyLookDifferent) {
     // Pairs a sloppy font confuses; each must differ in a good part of its strokes.
-    const std::pair<char, char> pairs[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'}, {'8', 'B'}, {'2', 'Z'}, {'6', 'G'}};
+    const std::pair<char, char> pairs[] = {{'0', 'O'}, {'1', 'I'}, {'5', 'S'},
+                                           {'8', 'B'}, {'2', 'Z'}, {'6', 'G'}};
     for (const auto& [a, b] : pairs) {
-        EXPECT_GT(testing::DifferentShare(Render(std::string(1, a)), Render(std::string(1, b))), 0.02) << a << b;
+        EXPECT_GT(testing::DifferentShare(Render(std::string(1, a)), Render(std::string(1, b))), 0.02)
+            << a << b;
     }
 }
 

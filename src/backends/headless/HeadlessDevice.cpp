@@ -11,7 +11,9 @@ namespace twintilt {
 
 HeadlessDevice::HeadlessDevice() : HeadlessDevice(std::make_unique<MemorySettingsStore>()) {}
 
-HeadlessDevice::HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore) : settings(std::move(settingsStore)) {}
+HeadlessDevice::HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore) : settings(std::move(settingsStore)) {
+    nextTouches.reserve(kReservedTouches);
+}
 
 float HeadlessDevice::BeginFrame(Input& input, std::vector<bool>& focusChanges) {
     if (beforeFrame) beforeFrame(framesRun);
@@ -47,7 +49,9 @@ void HeadlessDevice::DrawTexture(const RenderTexture& source, const Material& ma
     drawnTextures.push_back({&source, material.ShaderName(), material.properties});
 }
 
+// Records are made only when kept or watched: a long run that keeps none allocates nothing for them.
 void HeadlessDevice::WriteLog(LogLevel level, std::string_view text) {
+    if (!keepRecords && !onLog) return;
     LogLine line{level, std::string(text)};
     if (onLog) onLog(line);
     if (keepRecords) logLines.push_back(std::move(line));
@@ -59,12 +63,14 @@ void HeadlessDevice::Vibrate(int milliseconds) {
 }
 
 void HeadlessDevice::PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) {
+    if (!keepRecords && !onSound) return;
     SoundPlayed sound{std::string(group), std::string(clip), volume, defaultVolume};
     if (onSound) onSound(sound);
     if (keepRecords) sounds.push_back(std::move(sound));
 }
 
 void HeadlessDevice::AudioSourceChanged(const AudioSource& source, SourceChange change) {
+    if (!keepRecords && !onSourceEvent) return;
     SourceEvent event{&source, source.clip ? source.clip->name : std::string(), change, source.volume, source.mute,
                       source.loop};
     if (onSourceEvent) onSourceEvent(event);

@@ -34,6 +34,7 @@ public:
     Vector3 gravity{0.0f, -1.0f, 0.0f};
     Vector3 acceleration{0.0f, -1.0f, 0.0f};
 
+    void SetGravity(Vector3 value) { gravity = value; }
     // Touches delivered in the next frame only.
     void QueueTouch(const Touch& touch) { nextTouches.push_back(touch); }
     // Held from the next frame until released.
@@ -109,6 +110,7 @@ private:
         KeyCode key;
         bool down;
     };
+    static constexpr std::size_t kReservedTouches = 16;  // touches queued for one frame without allocating
 
     RecordingSettingsStore settings;
     std::vector<Touch> nextTouches;

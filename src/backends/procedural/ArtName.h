@@ -17,7 +17,8 @@ public:
     [[nodiscard]] static std::uint32_t Hash(std::string_view name);
     // Upper-case words of a camelCase or snake_case name without the filler words:
     // Label("startButton", {"button"}) is "START", Label("menu_options_on") is "MENU OPTIONS ON".
-    [[nodiscard]] static std::string Label(std::string_view name, std::initializer_list<std::string_view> fillers = {});
+    [[nodiscard]] static std::string Label(std::string_view name,
+                                           std::initializer_list<std::string_view> fillers = {});
     // The decimal number at the end of a name ("idle3" -> 3), or `fallback`.
     [[nodiscard]] static int TrailingNumber(std::string_view name, int fallback);
 };

@@ -14,7 +14,8 @@ namespace {
 
 Color ColorFor(std::string_view label) {
     if (ArtName::Has(label, "back")) return Palette::kMagenta;
-    if (ArtName::Has(label, "start") || ArtName::Has(label, "retry") || ArtName::Has(label, "play")) return Palette::kGreen;
+    if (ArtName::Has(label, "start") || ArtName::Has(label, "retry") || ArtName::Has(label, "play"))
+        return Palette::kGreen;
     if (ArtName::Has(label, "score")) return Palette::kYellow;
     return Palette::kCyan;
 }
@@ -22,12 +23,14 @@ Color ColorFor(std::string_view label) {
 }  // namespace
 
 std::string ButtonFigure::LabelFor(std::string_view name) {
-    return ArtName::Label(name, {"button", "buttons", "btn", "ui", "touch", "world", "skeleton", "anim", "plate"});
+    return ArtName::Label(name,
+                          {"button", "buttons", "btn", "ui", "touch", "world", "skeleton", "anim", "plate"});
 }
 
 bool ButtonFigure::IsRound(std::string_view label) { return label == "PAUSE"; }
 
-void ButtonFigure::Draw(Canvas& canvas, std::string_view label, std::string_view clip, float phase, Vector2 half) {
+void ButtonFigure::Draw(Canvas& canvas, std::string_view label, std::string_view clip, float phase,
+                        Vector2 half) {
     const bool pushed = ArtName::Has(clip, "push") || ArtName::Has(clip, "press");
     const bool off = ArtName::Has(clip, "off");
     const float glow = NeonKit::GlowRoom(canvas, half);
@@ -44,11 +47,14 @@ void ButtonFigure::Draw(Canvas& canvas, std::string_view label, std::string_view
     if (IsRound(label)) {
         canvas.Draw(Circle{{0, 0}, unit * 0.92f}, Style::NeonFilled(fill, color, unit * 0.1f, reach));
         for (int side = -1; side <= 1; side += 2) {
-            canvas.Draw(RoundRect{{static_cast<float>(side) * unit * 0.24f, 0}, {unit * 0.1f, unit * 0.4f}, unit * 0.05f},
-                        Style::NeonFilled(off ? color : Palette::kWhite, color, unit * 0.04f, unit * 0.1f));
+            canvas.Draw(
+                RoundRect{
+                    {static_cast<float>(side) * unit * 0.24f, 0}, {unit * 0.1f, unit * 0.4f}, unit * 0.05f},
+                Style::NeonFilled(off ? color : Palette::kWhite, color, unit * 0.04f, unit * 0.1f));
         }
     } else {
-        canvas.Draw(RoundRect{{0, 0}, half * 0.94f, unit * 0.45f}, Style::NeonFilled(fill, color, unit * 0.09f, reach));
+        canvas.Draw(RoundRect{{0, 0}, half * 0.94f, unit * 0.45f},
+                    Style::NeonFilled(fill, color, unit * 0.09f, reach));
         const Color text = off ? Palette::Dim(Palette::kWhite, 0.5f) : Palette::kWhite;
         NeonKit::Label(canvas, label, {0, 0}, unit * 0.62f, text, half.x * 1.6f);
     }

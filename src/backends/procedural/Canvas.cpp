@@ -16,7 +16,8 @@ struct Segment {
 float SegmentDistance(Vector2 p, const Segment& s) {
     const Vector2 ab = s.b - s.a;
     const float lengthSquared = Vector2::Dot(ab, ab);
-    const float t = lengthSquared > 0.0f ? std::clamp(Vector2::Dot(p - s.a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        lengthSquared > 0.0f ? std::clamp(Vector2::Dot(p - s.a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
     return (p - (s.a + ab * t)).Magnitude();
 }
 
@@ -54,7 +55,8 @@ public:
             for (int y = sy0; y < sy1; ++y) {
                 for (int x = sx0; x < sx1; ++x) {
                     float& d = distance[Index(x, y)];
-                    d = std::min(d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
+                    d = std::min(
+                        d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
                 }
             }
         }
@@ -63,7 +65,8 @@ public:
             const float py = static_cast<float>(y) + 0.5f;
             crossings.clear();
             for (const Segment& e : fillEdges) {
-                if ((e.a.y > py) != (e.b.y > py)) crossings.push_back(e.a.x + (py - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x));
+                if ((e.a.y > py) != (e.b.y > py))
+                    crossings.push_back(e.a.x + (py - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x));
             }
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
@@ -81,7 +84,8 @@ public:
 
 private:
     [[nodiscard]] std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x - left);
+        return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(x - left);
     }
 
     int left = 0;
@@ -115,7 +119,8 @@ Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float mar
     const Affine& t = Current();
     float x0 = std::numeric_limits<float>::max(), y0 = x0;
     float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
-    for (const Vector2 corner : {minUnits, maxUnits, Vector2{minUnits.x, maxUnits.y}, Vector2{maxUnits.x, minUnits.y}}) {
+    for (const Vector2 corner :
+         {minUnits, maxUnits, Vector2{minUnits.x, maxUnits.y}, Vector2{maxUnits.x, minUnits.y}}) {
         const Vector2 p = t.Apply(corner);
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
@@ -123,13 +128,16 @@ Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float mar
         y1 = std::max(y1, p.y);
     }
     const float margin = marginUnits * t.LengthScale() + 2.0f;
-    return {std::max(0, static_cast<int>(std::floor(x0 - margin))), std::max(0, static_cast<int>(std::floor(y0 - margin))),
+    return {std::max(0, static_cast<int>(std::floor(x0 - margin))),
+            std::max(0, static_cast<int>(std::floor(y0 - margin))),
             std::min(width, static_cast<int>(std::ceil(x1 + margin))),
             std::min(height, static_cast<int>(std::ceil(y1 + margin)))};
 }
 
 void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
-    float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                        4];
     const float keep = 1.0f - a;
     px[0] = r + px[0] * keep;
     px[1] = g + px[1] * keep;
@@ -169,8 +177,10 @@ void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Distance&
             if (hasStroke) {
                 const float coverage = std::clamp(halfStroke + 0.5f - std::fabs(d), 0.0f, 1.0f);
                 if (coverage > 0.0f) {
-                    const float centre = std::clamp(1.0f - std::fabs(d) / std::max(halfStroke, 0.5f), 0.0f, 1.0f);
-                    over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a), style.whiteCore * centre),
+                    const float centre =
+                        std::clamp(1.0f - std::fabs(d) / std::max(halfStroke, 0.5f), 0.0f, 1.0f);
+                    over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a),
+                                     style.whiteCore * centre),
                          coverage);
                 }
             }
@@ -191,8 +201,9 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
         });
     } else if (const auto* rect = std::get_if<RoundRect>(&shape)) {
         const Affine inverse = t.Inverse();
-        Paint(PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
-              [&](int x, int y) { return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale; });
+        Paint(
+            PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
+            [&](int x, int y) { return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale; });
     } else {
         const Path& path = std::get<Path>(shape);
         PathField flat;
@@ -211,7 +222,8 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
             if (sub.closed && n >= 3) {
                 const Segment closing{t.Apply(sub.points[n - 1]), t.Apply(sub.points[0])};
                 flat.segments.push_back(closing);
-                for (std::size_t i = 0; i < n; ++i) flat.fillEdges.push_back({t.Apply(sub.points[i]), t.Apply(sub.points[(i + 1) % n])});
+                for (std::size_t i = 0; i < n; ++i)
+                    flat.fillEdges.push_back({t.Apply(sub.points[i]), t.Apply(sub.points[(i + 1) % n])});
             }
         }
         if (flat.segments.empty()) return;
@@ -234,13 +246,19 @@ void Canvas::Background(Color color) {
 
 Image Canvas::ToImage() const {
     Image image(width, height);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                      4];
             const float alpha = std::clamp(px[3], 0.0f, 1.0f);
             // Premultiplied: a colour channel never exceeds its alpha.
-            image.Set(x, y, {byte(std::min(px[0], alpha)), byte(std::min(px[1], alpha)), byte(std::min(px[2], alpha)), byte(alpha)});
+            image.Set(x, y,
+                      {byte(std::min(px[0], alpha)), byte(std::min(px[1], alpha)),
+                       byte(std::min(px[2], alpha)), byte(alpha)});
         }
     }
     return image;

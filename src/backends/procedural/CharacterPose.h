@@ -11,10 +11,10 @@ namespace twintilt {
 struct CharacterPose {
     std::string_view skeleton;
     std::string_view label;
-    std::string_view clip;      // empty: the setup pose
-    float time = 0.0f;          // seconds into the clip
-    float duration = 0.0f;      // the clip's length in seconds; 0 when unknown (time then loops each second)
-    Vector2 size;               // world units the figure fills; zero for the figure's own size
+    std::string_view clip;  // empty: the setup pose
+    float time = 0.0f;      // seconds into the clip
+    float duration = 0.0f;  // the clip's length in seconds; 0 when unknown (time then loops each second)
+    Vector2 size;           // world units the figure fills; zero for the figure's own size
 
     // 0..1 through the clip.
     [[nodiscard]] float Phase() const;

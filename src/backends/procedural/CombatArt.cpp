@@ -21,10 +21,14 @@ void Rocket(Canvas& canvas, Vector2 half, float glow) {
                 {Palette::kYellow, Palette::kOrange, line, glow, 0.7f, 0.6f});
     canvas.Draw(Path::Polygon({{-hw * 0.5f, hh * 0.32f}, {-hw * 0.75f, hh * 0.8f}, {-hw * 0.2f, hh * 0.32f}}),
                 Style::NeonFilled(Palette::kInk, Palette::kOrange, line, glow * 0.5f));
-    canvas.Draw(Path::Polygon({{-hw * 0.5f, -hh * 0.32f}, {-hw * 0.75f, -hh * 0.8f}, {-hw * 0.2f, -hh * 0.32f}}),
-                Style::NeonFilled(Palette::kInk, Palette::kOrange, line, glow * 0.5f));
-    canvas.Draw(Path::Polygon({{-hw * 0.55f, hh * 0.35f}, {hw * 0.45f, hh * 0.35f}, {hw * 0.95f, 0.0f},
-                               {hw * 0.45f, -hh * 0.35f}, {-hw * 0.55f, -hh * 0.35f}}),
+    canvas.Draw(
+        Path::Polygon({{-hw * 0.5f, -hh * 0.32f}, {-hw * 0.75f, -hh * 0.8f}, {-hw * 0.2f, -hh * 0.32f}}),
+        Style::NeonFilled(Palette::kInk, Palette::kOrange, line, glow * 0.5f));
+    canvas.Draw(Path::Polygon({{-hw * 0.55f, hh * 0.35f},
+                               {hw * 0.45f, hh * 0.35f},
+                               {hw * 0.95f, 0.0f},
+                               {hw * 0.45f, -hh * 0.35f},
+                               {-hw * 0.55f, -hh * 0.35f}}),
                 Style::NeonFilled(Palette::kWhite.WithAlpha(0.9f), Palette::kOrange, line, glow));
 }
 
@@ -32,8 +36,10 @@ void Lance(Canvas& canvas, Vector2 half, float glow) {
     const float hw = half.x, hh = half.y;
     canvas.Draw(RoundRect{{-hw * 0.1f, 0.0f}, {hw * 0.85f, hh * 0.16f}, hh * 0.16f},
                 {Palette::kWhite, Palette::kBlue, hh * 0.1f, glow, 0.8f, 0.7f});
-    canvas.Draw(Path::Polygon({{hw * 0.55f, 0.0f}, {hw * 0.75f, hh * 0.45f}, {hw * 0.98f, 0.0f}, {hw * 0.75f, -hh * 0.45f}}),
-                {Palette::kWhite, Palette::kCyan, hh * 0.1f, glow, 0.7f, 0.7f});
+    canvas.Draw(
+        Path::Polygon(
+            {{hw * 0.55f, 0.0f}, {hw * 0.75f, hh * 0.45f}, {hw * 0.98f, 0.0f}, {hw * 0.75f, -hh * 0.45f}}),
+        {Palette::kWhite, Palette::kCyan, hh * 0.1f, glow, 0.7f, 0.7f});
 }
 
 void EnemyShot(Canvas& canvas, Vector2 half, float glow) {
@@ -47,7 +53,8 @@ void EnemyShot(Canvas& canvas, Vector2 half, float glow) {
 void PlayerShot(Canvas& canvas, Vector2 half, float glow) {
     const float hw = half.x, hh = half.y;
     const Color edge = Color::Lerp(Palette::kCyan, Palette::kWhite, 0.5f);
-    canvas.Draw(RoundRect{{0, 0}, {hw * 0.92f, hh * 0.5f}, hh * 0.5f}, {Palette::kWhite, edge, hh * 0.14f, glow, 0.75f, 0.8f});
+    canvas.Draw(RoundRect{{0, 0}, {hw * 0.92f, hh * 0.5f}, hh * 0.5f},
+                {Palette::kWhite, edge, hh * 0.14f, glow, 0.75f, 0.8f});
 }
 
 }  // namespace
@@ -67,7 +74,8 @@ void CombatArt::Projectile(Canvas& canvas, std::string_view name, Vector2 half) 
 
 void CombatArt::Glow(Canvas& canvas, std::string_view name, Vector2 half) {
     // Nested soft discs make a smooth radial falloff that the tint colours.
-    const Color color = ArtName::Has(name, "teleport") ? Color::Lerp(Palette::kViolet, Palette::kWhite, 0.3f) : Palette::kWhite;
+    const Color color = ArtName::Has(name, "teleport") ? Color::Lerp(Palette::kViolet, Palette::kWhite, 0.3f)
+                                                       : Palette::kWhite;
     const float r = Smaller(half);
     for (int i = 0; i < 6; ++i) {
         const float t = static_cast<float>(i) / 5.0f;
@@ -78,15 +86,16 @@ void CombatArt::Glow(Canvas& canvas, std::string_view name, Vector2 half) {
 void CombatArt::AggressiveMark(Canvas& canvas, Vector2 half) {
     const float glow = NeonKit::GlowRoom(canvas, half);
     const float r = Smaller(half);
-    canvas.Draw(NeonKit::RegularPolygon({0, -r * 0.05f}, r * 0.9f, 3, math::kPi * 0.5f),
-                Style::NeonFilled(Palette::Dim(Palette::kRed, 0.3f).WithAlpha(0.9f), Palette::kRed, r * 0.1f, glow));
+    canvas.Draw(
+        NeonKit::RegularPolygon({0, -r * 0.05f}, r * 0.9f, 3, math::kPi * 0.5f),
+        Style::NeonFilled(Palette::Dim(Palette::kRed, 0.3f).WithAlpha(0.9f), Palette::kRed, r * 0.1f, glow));
     NeonKit::Label(canvas, "!", {0, -r * 0.12f}, r * 0.7f, Palette::kWhite);
 }
 
 void CombatArt::WarningPointer(Canvas& canvas, std::string_view name, Vector2 half) {
-    const Color color = ArtName::Has(name, "health") ? Palette::kGreen
+    const Color color = ArtName::Has(name, "health")                                      ? Palette::kGreen
                         : (ArtName::Has(name, "weapon") || ArtName::Has(name, "powerup")) ? Palette::kYellow
-                                                                                            : Palette::kWhite;
+                                                                                          : Palette::kWhite;
     const float glow = NeonKit::GlowRoom(canvas, half);
     const float hw = half.x, hh = half.y;
     const float line = Smaller(half) * 0.12f;
@@ -128,7 +137,8 @@ void CombatArt::Icon(Canvas& canvas, std::string_view name, Vector2 half) {
         heart.LineTo({0.0f, -r * 0.8f});
         heart.ArcTo({r * 0.35f, r * 0.2f}, r * 0.38f, -math::kPi * 0.2f, math::kPi * 0.95f, 12);
         heart.Close();
-        canvas.Draw(heart, Style::NeonFilled(Palette::Dim(Palette::kGreen, 0.3f), Palette::kGreen, line, glow));
+        canvas.Draw(heart,
+                    Style::NeonFilled(Palette::Dim(Palette::kGreen, 0.3f), Palette::kGreen, line, glow));
         return;
     }
     if (ArtName::Has(name, "rocket") || ArtName::Has(name, "missile")) {
@@ -148,20 +158,27 @@ void CombatArt::Icon(Canvas& canvas, std::string_view name, Vector2 half) {
     if (ArtName::Has(name, "rapid") || ArtName::Has(name, "fast") || ArtName::Has(name, "machine")) {
         for (int i = 0; i < 3; ++i) {
             const float y = r * (0.45f - 0.45f * static_cast<float>(i));
-            canvas.Draw(RoundRect{{-r * 0.1f + r * 0.15f * static_cast<float>(i % 2), y}, {r * 0.55f, r * 0.11f}, r * 0.11f},
+            canvas.Draw(RoundRect{{-r * 0.1f + r * 0.15f * static_cast<float>(i % 2), y},
+                                  {r * 0.55f, r * 0.11f},
+                                  r * 0.11f},
                         {Palette::kWhite, Palette::kYellow, line * 0.8f, glow * 0.6f, 0.6f, 0.5f});
         }
         return;
     }
     // Any other weapon: a bolt in its colour.
-    canvas.Draw(Path::Polygon({{r * 0.15f, r * 0.9f}, {-r * 0.45f, -r * 0.05f}, {-r * 0.02f, -r * 0.05f}, {-r * 0.2f, -r * 0.9f},
-                               {r * 0.45f, r * 0.1f}, {r * 0.02f, r * 0.1f}}),
+    canvas.Draw(Path::Polygon({{r * 0.15f, r * 0.9f},
+                               {-r * 0.45f, -r * 0.05f},
+                               {-r * 0.02f, -r * 0.05f},
+                               {-r * 0.2f, -r * 0.9f},
+                               {r * 0.45f, r * 0.1f},
+                               {r * 0.02f, r * 0.1f}}),
                 Style::NeonFilled(Palette::Dim(color, 0.35f), color, line, glow));
 }
 
 void CombatArt::Gauge(Canvas& canvas, Vector2 half) {
     const float r = Smaller(half);
-    canvas.Draw(RoundRect{{0, 0}, half * 0.8f, r * 0.8f}, Style::NeonFilled(Palette::kWhite.WithAlpha(0.8f), Palette::kWhite, r * 0.15f, r * 0.2f));
+    canvas.Draw(RoundRect{{0, 0}, half * 0.8f, r * 0.8f},
+                Style::NeonFilled(Palette::kWhite.WithAlpha(0.8f), Palette::kWhite, r * 0.15f, r * 0.2f));
 }
 
 }  // namespace twintilt

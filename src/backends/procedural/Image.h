@@ -24,7 +24,9 @@ public:
     void Set(int x, int y, Pixel value) { pixels[Index(x, y)] = value; }
     [[nodiscard]] const std::vector<Pixel>& Pixels() const { return pixels; }
     // width x height x 4 bytes, or null for an empty image.
-    [[nodiscard]] const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(pixels.data()); }
+    [[nodiscard]] const std::uint8_t* Data() const {
+        return reinterpret_cast<const std::uint8_t*>(pixels.data());
+    }
     [[nodiscard]] std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(pixels.data()); }
 
     // How many pixels are not fully transparent.

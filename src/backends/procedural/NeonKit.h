@@ -14,8 +14,8 @@ public:
     // Drawing units between the frame's edge and the canvas edge (the glow may use them).
     [[nodiscard]] static float GlowRoom(const Canvas& canvas, Vector2 half);
     // A dark translucent rounded panel with a neon outline.
-    static void Panel(Canvas& canvas, Vector2 center, Vector2 half, float corner, Color color, float lineWidth,
-                      float glow);
+    static void Panel(Canvas& canvas, Vector2 center, Vector2 half, float corner, Color color,
+                      float lineWidth, float glow);
     // Text in neon strokes; `capHeight` in drawing units. Shrinks to fit `maxWidth` when it is > 0.
     static void Label(Canvas& canvas, std::string_view text, Vector2 anchor, float capHeight, Color color,
                       float maxWidth = 0.0f, TextAlign align = TextAlign::Center);

@@ -32,11 +32,11 @@ Color Palette::ForName(std::string_view name) {
         Color color;
     };
     static constexpr Entry kEntries[] = {
-        {"teleport", kViolet}, {"camouflage", kGreen}, {"chameleon", kGreen}, {"spin", kYellow},  {"brute", kRed},
-        {"grunt", kOrange},    {"enemy", kOrange},     {"health", kGreen}, {"heal", kGreen},
-        {"rocket", kOrange},   {"lance", kBlue},       {"rapid", kYellow}, {"weapon", kYellow},
-        {"two", kMagenta},     {"right", kMagenta},    {"one", kCyan},     {"left", kCyan},
-        {"player", kCyan},     {"target", kWhite},     {"blood", kRed},
+        {"teleport", kViolet}, {"camouflage", kGreen}, {"chameleon", kGreen}, {"spin", kYellow},
+        {"brute", kRed},       {"grunt", kOrange},     {"enemy", kOrange},    {"health", kGreen},
+        {"heal", kGreen},      {"rocket", kOrange},    {"lance", kBlue},      {"rapid", kYellow},
+        {"weapon", kYellow},   {"two", kMagenta},      {"right", kMagenta},   {"one", kCyan},
+        {"left", kCyan},       {"player", kCyan},      {"target", kWhite},    {"blood", kRed},
     };
     for (const Entry& entry : kEntries) {
         if (ArtName::Has(name, entry.word)) return entry.color;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kHighest = 0.995f;  // below 1, so a cut-off of 1 shows every pixel
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 Image::Pixel Ordered(float order, std::uint8_t mask) {
     const auto bits = static_cast<unsigned>(std::lround(std::clamp(order, 0.0f, kHighest) * 65535.0f));
@@ -42,7 +44,8 @@ Image PatternArt::Spiral(int size, int turns) {
     const float s = static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float px = (static_cast<float>(x) + 0.5f) / s - 0.5f, py = (static_cast<float>(y) + 0.5f) / s - 0.5f;
+            const float px = (static_cast<float>(x) + 0.5f) / s - 0.5f,
+                        py = (static_cast<float>(y) + 0.5f) / s - 0.5f;
             const float r = std::hypot(px, py) / std::sqrt(0.5f);  // 1 at the corners
             float angle = std::atan2(py, px) / (2.0f * math::kPi);
             angle -= std::floor(angle);

@@ -82,7 +82,8 @@ std::vector<std::uint8_t> PngWriter::Encode(const Image& image) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < image.Width(); ++x) {
             const Image::Pixel p = image.At(x, y);
-            raw.insert(raw.end(), {Unpremultiply(p.r, p.a), Unpremultiply(p.g, p.a), Unpremultiply(p.b, p.a), p.a});
+            raw.insert(raw.end(),
+                       {Unpremultiply(p.r, p.a), Unpremultiply(p.g, p.a), Unpremultiply(p.b, p.a), p.a});
         }
     }
     std::vector<std::uint8_t> header;
@@ -100,7 +101,8 @@ std::vector<std::uint8_t> PngWriter::Encode(const Image& image) {
 bool PngWriter::Write(const Image& image, const std::filesystem::path& file, std::string& error) {
     const std::vector<std::uint8_t> bytes = Encode(image);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (stream) stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (stream)
+        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!stream) {
         error = "cannot write " + file.string();
         return false;

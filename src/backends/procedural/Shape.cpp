@@ -24,7 +24,8 @@ Path& Path::Close() {
 Path& Path::ArcTo(Vector2 center, float radius, float fromRadians, float toRadians, int segments) {
     const int steps = std::max(segments, 1);
     for (int i = 0; i <= steps; ++i) {
-        const float t = fromRadians + (toRadians - fromRadians) * static_cast<float>(i) / static_cast<float>(steps);
+        const float t =
+            fromRadians + (toRadians - fromRadians) * static_cast<float>(i) / static_cast<float>(steps);
         LineTo(center + Vector2{std::cos(t), std::sin(t)} * radius);
     }
     return *this;

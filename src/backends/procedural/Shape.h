@@ -50,7 +50,7 @@ struct Style {
     Color fill = Color::Clear();
     Color stroke = Color::Clear();
     float strokeWidth = 0.0f;
-    float glow = 0.0f;          // halo reach beyond the outline
+    float glow = 0.0f;           // halo reach beyond the outline
     float glowStrength = 0.55f;  // halo opacity at the outline
     float whiteCore = 0.45f;     // how far the stroke's centre line goes towards white
 

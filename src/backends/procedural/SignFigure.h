@@ -12,7 +12,8 @@ namespace twintilt {
 // show `fallbackCaption`.
 class SignFigure {
 public:
-    static void Draw(Canvas& canvas, std::string_view clip, float phase, std::string_view fallbackCaption, Vector2 half);
+    static void Draw(Canvas& canvas, std::string_view clip, float phase, std::string_view fallbackCaption,
+                     Vector2 half);
     // The caption of a clip, empty for clips the sign does not know.
     [[nodiscard]] static std::string_view CaptionFor(std::string_view clip);
 };

@@ -15,14 +15,15 @@ namespace twintilt {
 namespace {
 
 bool HasAny(std::string_view name, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [name](std::string_view w) { return ArtName::Has(name, w); });
+    return std::any_of(words.begin(), words.end(),
+                       [name](std::string_view w) { return ArtName::Has(name, w); });
 }
 
 // Pictures drawn edge to edge, with no room around them for glow.
 bool FillsItsFrame(SpriteArt::Kind kind) {
     using Kind = SpriteArt::Kind;
-    return kind == Kind::Solid || kind == Kind::Splash || kind == Kind::Logo || kind == Kind::Backdrop ||
-           kind == Kind::Empty || kind == Kind::ArenaFloor || kind == Kind::Gauge;
+    return kind == Kind::Solid || kind == Kind::Splash || kind == Kind::Backdrop || kind == Kind::Empty ||
+           kind == Kind::ArenaFloor || kind == Kind::Gauge;
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ bool FillsItsFrame(SpriteArt::Kind kind) {
 SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
     const std::string name = ArtName::Lower(frame);
     if (name == "none" || name.empty()) return Kind::Empty;
-    if ((name.size() == 1 && name[0] >= '0' && name[0] <= '9') || name == "dot" || name == ".") return Kind::Digit;
+    if ((name.size() == 1 && name[0] >= '0' && name[0] <= '9') || name == "dot" || name == ".")
+        return Kind::Digit;
     if (name.rfind("menu_options_", 0) == 0) return Kind::Switch;
     if (HasAny(name, {"title"})) return Kind::Title;
     if (name.rfind("label", 0) == 0) return Kind::Label;
@@ -38,21 +40,24 @@ SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
     if (HasAny(name, {"splash"})) return Kind::Splash;
     if (HasAny(name, {"company", "maker"})) return Kind::Logo;
     if (HasAny(name, {"logo"})) return HasAny(name, {"menu", "game"}) ? Kind::GameLogo : Kind::Logo;
-    if (HasAny(name, {"tilt"})) return HasAny(name, {"back", "panel", "screen"}) ? Kind::Backdrop : Kind::TiltIcon;
+    if (HasAny(name, {"tilt"}))
+        return HasAny(name, {"back", "panel", "screen"}) ? Kind::Backdrop : Kind::TiltIcon;
     if (HasAny(name, {"aggress"})) return Kind::AggressiveMark;
     if (HasAny(name, {"warning", "signal", "alert"})) {
         return HasAny(name, {"back", "arrow", "pointer"}) ? Kind::WarningPointer : Kind::WarningMark;
     }
-    if (HasAny(name, {"back", "panel", "screen", "overlay"}) && !UiArt::TitleFor(name).empty()) return Kind::Backdrop;
-    if (HasAny(name, {"block", "ratio", "letterbox", "black", "white", "backdrop", "background", "fullscreen", "overlay",
-                      "quad"})) {
+    if (HasAny(name, {"back", "panel", "screen", "overlay"}) && !UiArt::TitleFor(name).empty())
+        return Kind::Backdrop;
+    if (HasAny(name, {"block", "ratio", "letterbox", "black", "white", "backdrop", "background", "fullscreen",
+                      "overlay", "quad"})) {
         return Kind::Solid;
     }
     if (HasAny(name, {"pause"})) return Kind::PauseIcon;
     if (HasAny(name, {"sign"})) return Kind::Sign;
     if (HasAny(name, {"glow", "halo"})) return Kind::Glow;
     if (HasAny(name, {"icon"})) return Kind::Icon;
-    if (HasAny(name, {"projectile", "bullet", "shot", "rocket", "missile", "laser", "beam"})) return Kind::Projectile;
+    if (HasAny(name, {"projectile", "bullet", "shot", "rocket", "missile", "laser", "beam"}))
+        return Kind::Projectile;
     if (HasAny(name, {"pickup", "powerup", "orb", "capsule"})) return Kind::Pickup;
     if (HasAny(name, {"health", "heal", "heart", "rapid", "lance", "weapon"})) return Kind::Icon;
     if (HasAny(name, {"gauge"})) return Kind::Gauge;
@@ -61,7 +66,8 @@ SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
     if (HasAny(name, {"floor", "ground"})) return Kind::MenuFloor;
     if (HasAny(name, {"crush", "lata"})) return Kind::CrushedCan;
     if (name == "can" || name.rfind("can_", 0) == 0 || name.rfind("can ", 0) == 0) return Kind::Can;
-    if (HasAny(name, {"gib", "head", "arm", "leg", "torso", "body", "piece", "chunk", "bone", "hand", "foot"})) {
+    if (HasAny(name,
+               {"gib", "head", "arm", "leg", "torso", "body", "piece", "chunk", "bone", "hand", "foot"})) {
         return Kind::Gib;
     }
     if (HasAny(name, {"float", "star", "deco", "shape", "spark"})) return Kind::Floater;
@@ -71,7 +77,8 @@ SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
 Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2 size) {
     const Kind kind = Classify(frame);
     const Vector2 frameSize{std::max(size.x, 0.01f), std::max(size.y, 0.01f)};
-    const float pad = FillsItsFrame(kind) ? 0.0f : std::clamp(0.3f * std::min(frameSize.x, frameSize.y), 0.06f, 0.6f);
+    const float pad =
+        FillsItsFrame(kind) ? 0.0f : std::clamp(0.3f * std::min(frameSize.x, frameSize.y), 0.06f, 0.6f);
     const Vector2 total{frameSize.x + 2.0f * pad, frameSize.y + 2.0f * pad};
     const float density = std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / std::max(total.x, total.y));
     if (kind == Kind::Empty) return {Image(1, 1), total};
@@ -81,37 +88,98 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
     const Vector2 half = frameSize * 0.5f;
     const std::string name = ArtName::Lower(frame);
     switch (kind) {
-        case Kind::Digit: UiArt::Digit(canvas, name == "dot" ? '.' : name[0], half); break;
-        case Kind::Switch: UiArt::Switch(canvas, name.size() >= 2 && name.compare(name.size() - 2, 2, "on") == 0, half); break;
-        case Kind::Button: UiArt::Button(canvas, frame, half); break;
-        case Kind::Title: UiArt::Title(canvas, name, half); break;
-        case Kind::Label: UiArt::Caption(canvas, name, half); break;
-        case Kind::Splash: UiArt::Splash(canvas, half); break;
-        case Kind::Logo: UiArt::Logo(canvas, half); break;
-        case Kind::GameLogo: UiArt::GameLogo(canvas, half); break;
-        case Kind::TiltIcon: UiArt::TiltIcon(canvas, half); break;
-        case Kind::Backdrop: UiArt::Backdrop(canvas, name, half); break;
-        case Kind::WarningPointer: CombatArt::WarningPointer(canvas, name, half); break;
-        case Kind::WarningMark: CombatArt::WarningMark(canvas, name, half); break;
-        case Kind::AggressiveMark: CombatArt::AggressiveMark(canvas, half); break;
-        case Kind::Solid: UiArt::Solid(canvas, ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite); break;
-        case Kind::PauseIcon: UiArt::PauseIcon(canvas, half); break;
-        case Kind::Sign: UiArt::Sign(canvas, frame, half); break;
-        case Kind::Glow: CombatArt::Glow(canvas, name, half); break;
-        case Kind::Icon: CombatArt::Icon(canvas, name, half); break;
-        case Kind::Projectile: CombatArt::Projectile(canvas, name, half); break;
-        case Kind::Pickup: CombatArt::Pickup(canvas, name, half); break;
-        case Kind::Gauge: CombatArt::Gauge(canvas, half); break;
-        case Kind::Blood: GoreArt::BloodSplat(canvas, name, half); break;
-        case Kind::Gib: GoreArt::Gib(canvas, name, collection, half); break;
-        case Kind::Can: GoreArt::Can(canvas, false, half); break;
-        case Kind::CrushedCan: GoreArt::Can(canvas, true, half); break;
-        case Kind::ArenaFloor: GoreArt::ArenaFloor(canvas, half); break;
-        case Kind::ArenaRing: GoreArt::ArenaRing(canvas, half); break;
-        case Kind::MenuFloor: GoreArt::MenuFloor(canvas, half); break;
-        case Kind::Floater: GoreArt::Floater(canvas, name, half); break;
-        case Kind::Fallback: GoreArt::Fallback(canvas, name, half); break;
-        case Kind::Empty: break;
+        case Kind::Digit:
+            UiArt::Digit(canvas, name == "dot" ? '.' : name[0], half);
+            break;
+        case Kind::Switch:
+            UiArt::Switch(canvas, name.size() >= 2 && name.compare(name.size() - 2, 2, "on") == 0, half);
+            break;
+        case Kind::Button:
+            UiArt::Button(canvas, frame, half);
+            break;
+        case Kind::Title:
+            UiArt::Title(canvas, name, half);
+            break;
+        case Kind::Label:
+            UiArt::Caption(canvas, name, half);
+            break;
+        case Kind::Splash:
+            UiArt::Splash(canvas, half);
+            break;
+        case Kind::Logo:
+            UiArt::Logo(canvas, half);
+            break;
+        case Kind::GameLogo:
+            UiArt::GameLogo(canvas, half);
+            break;
+        case Kind::TiltIcon:
+            UiArt::TiltIcon(canvas, half);
+            break;
+        case Kind::Backdrop:
+            UiArt::Backdrop(canvas, name, half);
+            break;
+        case Kind::WarningPointer:
+            CombatArt::WarningPointer(canvas, name, half);
+            break;
+        case Kind::WarningMark:
+            CombatArt::WarningMark(canvas, name, half);
+            break;
+        case Kind::AggressiveMark:
+            CombatArt::AggressiveMark(canvas, half);
+            break;
+        case Kind::Solid:
+            UiArt::Solid(canvas, ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite);
+            break;
+        case Kind::PauseIcon:
+            UiArt::PauseIcon(canvas, half);
+            break;
+        case Kind::Sign:
+            UiArt::Sign(canvas, frame, half);
+            break;
+        case Kind::Glow:
+            CombatArt::Glow(canvas, name, half);
+            break;
+        case Kind::Icon:
+            CombatArt::Icon(canvas, name, half);
+            break;
+        case Kind::Projectile:
+            CombatArt::Projectile(canvas, name, half);
+            break;
+        case Kind::Pickup:
+            CombatArt::Pickup(canvas, name, half);
+            break;
+        case Kind::Gauge:
+            CombatArt::Gauge(canvas, half);
+            break;
+        case Kind::Blood:
+            GoreArt::BloodSplat(canvas, name, half);
+            break;
+        case Kind::Gib:
+            GoreArt::Gib(canvas, name, collection, half);
+            break;
+        case Kind::Can:
+            GoreArt::Can(canvas, false, half);
+            break;
+        case Kind::CrushedCan:
+            GoreArt::Can(canvas, true, half);
+            break;
+        case Kind::ArenaFloor:
+            GoreArt::ArenaFloor(canvas, half);
+            break;
+        case Kind::ArenaRing:
+            GoreArt::ArenaRing(canvas, half);
+            break;
+        case Kind::MenuFloor:
+            GoreArt::MenuFloor(canvas, half);
+            break;
+        case Kind::Floater:
+            GoreArt::Floater(canvas, name, half);
+            break;
+        case Kind::Fallback:
+            GoreArt::Fallback(canvas, name, half);
+            break;
+        case Kind::Empty:
+            break;
     }
     return {canvas.ToImage(), total};
 }

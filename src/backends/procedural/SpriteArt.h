@@ -22,9 +22,37 @@ namespace twintilt {
 class SpriteArt {
 public:
     enum class Kind {
-        Empty, Digit, Switch, Button, Title, Label, Splash, Logo, GameLogo, TiltIcon, Backdrop, WarningPointer,
-        WarningMark, AggressiveMark, Solid, PauseIcon, Sign, Glow, Icon, Projectile, Pickup, Gauge, Blood, Gib, Can,
-        CrushedCan, ArenaFloor, ArenaRing, MenuFloor, Floater, Fallback
+        Empty,
+        Digit,
+        Switch,
+        Button,
+        Title,
+        Label,
+        Splash,
+        Logo,
+        GameLogo,
+        TiltIcon,
+        Backdrop,
+        WarningPointer,
+        WarningMark,
+        AggressiveMark,
+        Solid,
+        PauseIcon,
+        Sign,
+        Glow,
+        Icon,
+        Projectile,
+        Pickup,
+        Gauge,
+        Blood,
+        Gib,
+        Can,
+        CrushedCan,
+        ArenaFloor,
+        ArenaRing,
+        MenuFloor,
+        Floater,
+        Fallback
     };
 
     static constexpr float kPixelsPerUnit = 48.0f;

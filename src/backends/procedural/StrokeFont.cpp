@@ -91,7 +91,9 @@ const GlyphDef* Find(char c) {
     return nullptr;
 }
 
-int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int LineCount(std::string_view text) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void StrokeFont::AppendGlyph(char c, Vector2 origin, float capHeight, Path& out)
             ++p;
             continue;
         }
-        const Vector2 point = origin + Vector2{static_cast<float>(p[0] - '0'), static_cast<float>(p[1] - '0')} * unit;
+        const Vector2 point =
+            origin + Vector2{static_cast<float>(p[0] - '0'), static_cast<float>(p[1] - '0')} * unit;
         if (startStroke) {
             out.MoveTo(point);
         } else {
@@ -134,7 +137,8 @@ Vector2 StrokeFont::Measure(std::string_view text, float capHeight) {
     return {width, height};
 }
 
-void StrokeFont::AppendText(std::string_view text, Vector2 anchor, float capHeight, TextAlign align, Path& out) {
+void StrokeFont::AppendText(std::string_view text, Vector2 anchor, float capHeight, TextAlign align,
+                            Path& out) {
     const float unit = capHeight / kCapHeight;
     const float blockHeight = Measure(text, capHeight).y;
     float baseline = anchor.y + blockHeight * 0.5f - capHeight;

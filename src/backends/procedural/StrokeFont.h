@@ -14,9 +14,9 @@ enum class TextAlign { Left, Center, Right };
 // as '?'. Lines split on '\n'.
 class StrokeFont {
 public:
-    static constexpr float kGlyphWidth = 4.0f;   // grid units
-    static constexpr float kCapHeight = 6.0f;    // grid units
-    static constexpr float kAdvance = 6.0f;      // grid units from one glyph to the next
+    static constexpr float kGlyphWidth = 4.0f;    // grid units
+    static constexpr float kCapHeight = 6.0f;     // grid units
+    static constexpr float kAdvance = 6.0f;       // grid units from one glyph to the next
     static constexpr float kLineAdvance = 10.0f;  // grid units from one line to the next
 
     // True when the font has its own glyph for `c` (lower case counts through its capital).
@@ -25,7 +25,8 @@ public:
     [[nodiscard]] static Vector2 Measure(std::string_view text, float capHeight);
     // Appends the text's strokes. `anchor` is the middle of the text block's height, on its left
     // edge, centre or right edge as `align` says; each line is aligned on its own.
-    static void AppendText(std::string_view text, Vector2 anchor, float capHeight, TextAlign align, Path& out);
+    static void AppendText(std::string_view text, Vector2 anchor, float capHeight, TextAlign align,
+                           Path& out);
     [[nodiscard]] static Path Text(std::string_view text, Vector2 anchor, float capHeight,
                                    TextAlign align = TextAlign::Center);
     // One glyph with its bottom-left at `origin`.

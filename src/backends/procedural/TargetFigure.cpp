@@ -43,16 +43,19 @@ void TargetFigure::Draw(Canvas& canvas, std::string_view clip, float phase, Vect
 
     canvas.Draw(Circle{{0, 0}, 1.05f}, Style::Neon(color.WithAlpha(0.35f), 0.03f, 0.08f));
     const Color fill = Color::Lerp(Palette::kInk, color, 0.2f + 0.3f * flash).WithAlpha(0.95f);
-    canvas.Draw(NeonKit::RegularPolygon({0, 0}, 0.78f, 6, math::kPi / 6.0f), Style::NeonFilled(fill, color, 0.08f, 0.25f));
+    canvas.Draw(NeonKit::RegularPolygon({0, 0}, 0.78f, 6, math::kPi / 6.0f),
+                Style::NeonFilled(fill, color, 0.08f, 0.25f));
     const float core = 0.26f + 0.05f * pulse;
-    canvas.Draw(Circle{{0, 0}, core}, {Color::Lerp(color, Palette::kWhite, 0.5f), Color::Clear(), 0.0f, 0.3f, 0.6f, 0.0f});
+    canvas.Draw(Circle{{0, 0}, core},
+                {Color::Lerp(color, Palette::kWhite, 0.5f), Color::Clear(), 0.0f, 0.3f, 0.6f, 0.0f});
     if (level <= 2) {
         canvas.Draw(Path::Polyline({{-0.55f, 0.35f}, {-0.3f, 0.15f}, {-0.35f, -0.05f}, {-0.15f, -0.2f}}),
                     Style::Neon(Palette::kWhite.WithAlpha(0.8f), 0.035f, 0.0f));
     }
     if (level <= 1) {
-        canvas.Draw(Path::Polyline({{0.6f, -0.25f}, {0.35f, -0.1f}, {0.4f, 0.15f}, {0.2f, 0.3f}, {0.25f, 0.55f}}),
-                    Style::Neon(Palette::kWhite.WithAlpha(0.8f), 0.035f, 0.0f));
+        canvas.Draw(
+            Path::Polyline({{0.6f, -0.25f}, {0.35f, -0.1f}, {0.4f, 0.15f}, {0.2f, 0.3f}, {0.25f, 0.55f}}),
+            Style::Neon(Palette::kWhite.WithAlpha(0.8f), 0.035f, 0.0f));
     }
     for (int i = 0; i < level; ++i) {
         const float a = kTau * (phase + static_cast<float>(i) / static_cast<float>(std::max(level, 1)));

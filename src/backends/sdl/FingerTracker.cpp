@@ -20,7 +20,8 @@ bool FingerTracker::IsDown(std::int64_t source) const {
 
 int FingerTracker::FreeId() const {
     int id = 0;
-    while (std::any_of(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.fingerId == id; })) ++id;
+    while (std::any_of(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.fingerId == id; }))
+        ++id;
     return id;
 }
 

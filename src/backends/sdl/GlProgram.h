@@ -18,7 +18,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False with the compiler's or linker's log in `error`.
-    [[nodiscard]] bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    [[nodiscard]] bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                             std::string& error);
     void Use() const;
     // -1 when the program has no such active uniform.
     [[nodiscard]] int Uniform(const char* name) const;

@@ -69,8 +69,8 @@ struct Placement {
 };
 
 // A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
-std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                               float v1, Color c) {
+std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0,
+                               float u1, float v1, Color c) {
     auto corner = [&](float x, float y, float u, float v) {
         const Vector2 w = p.At(x, y);
         return QuadVertex{w.x, w.y, u, v, c.r, c.g, c.b, c.a};
@@ -87,7 +87,8 @@ Image SoftDot() {
     Canvas canvas(64, 64, 32.0f);
     for (int i = 0; i < 6; ++i) {
         const float t = static_cast<float>(i) / 5.0f;
-        canvas.Draw(Circle{{0, 0}, 1.0f - 0.75f * t}, Style::Filled(Color::White().WithAlpha(0.1f + 0.15f * t)));
+        canvas.Draw(Circle{{0, 0}, 1.0f - 0.75f * t},
+                    Style::Filled(Color::White().WithAlpha(0.1f + 0.15f * t)));
     }
     return canvas.ToImage();
 }
@@ -101,25 +102,34 @@ Image WhitePixel() {
 }  // namespace
 
 bool GlRenderer::Init(std::string& error) {
-    const bool built = spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
-                       blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
-                       patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
-                       gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
-                       waveProgram.Build("wave", GlShaders::kVertex, GlShaders::kWave, error) &&
-                       copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
+    const bool built =
+        spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
+        blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
+        patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
+        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
+        waveProgram.Build("wave", GlShaders::kVertex, GlShaders::kWave, error) &&
+        copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
     if (!built) return false;
-    spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"), spriteProgram.Uniform("_FillColor"),
-                      spriteProgram.Uniform("_FillPhase")};
-    blackFadeUniforms = {blackFadeProgram.Uniform("uView"), -1, blackFadeProgram.Uniform("_Color"), -1,
+    spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
+                      spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
+    blackFadeUniforms = {blackFadeProgram.Uniform("uView"),  -1, blackFadeProgram.Uniform("_Color"), -1,
                          blackFadeProgram.Uniform("_Alpha"), -1};
-    patternUniforms = {patternProgram.Uniform("uView"), patternProgram.Uniform("_TransitionTex"),
-                       patternProgram.Uniform("_Color"), patternProgram.Uniform("_Cutoff"), -1,
+    patternUniforms = {patternProgram.Uniform("uView"),
+                       patternProgram.Uniform("_TransitionTex"),
+                       patternProgram.Uniform("_Color"),
+                       patternProgram.Uniform("_Cutoff"),
+                       -1,
                        patternProgram.Uniform("uEdgeColor")};
-    gaugeUniforms = {gaugeProgram.Uniform("uView"), gaugeProgram.Uniform("_TransitionTex"), gaugeProgram.Uniform("_Color"),
-                     gaugeProgram.Uniform("_Cutoff"), -1, -1};
-    waveUniforms = {waveProgram.Uniform("uView"), waveProgram.Uniform("uTexture"), waveProgram.Uniform("_Amplitude"),
-                    waveProgram.Uniform("_WavePositions"), waveProgram.Uniform("_WaveRadius"),
-                    waveProgram.Uniform("_WaveSizes"), waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect")};
+    gaugeUniforms = {gaugeProgram.Uniform("uView"),
+                     gaugeProgram.Uniform("_TransitionTex"),
+                     gaugeProgram.Uniform("_Color"),
+                     gaugeProgram.Uniform("_Cutoff"),
+                     -1,
+                     -1};
+    waveUniforms = {waveProgram.Uniform("uView"),        waveProgram.Uniform("uTexture"),
+                    waveProgram.Uniform("_Amplitude"),   waveProgram.Uniform("_WavePositions"),
+                    waveProgram.Uniform("_WaveRadius"),  waveProgram.Uniform("_WaveSizes"),
+                    waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect")};
     copyUniforms = {copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1};
 
     batch.Init();
@@ -279,17 +289,20 @@ void GlRenderer::ApplyFill(const Renderer& renderer) {
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
-    SetFill(values.ColorOf(ids.fillColor, Color::White()), flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
+    SetFill(values.ColorOf(ids.fillColor, Color::White()),
+            flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
 }
 
 void GlRenderer::DrawSprite(const Sprite& sprite) {
     if (sprite.CurrentFrame().empty() || !sprite.collection) return;
     const Vector2 frame = sprite.FrameSize();
     if (sprite.material && sprite.material->ShaderName() == "gauge") {
-        DrawGauge(sprite, sprite.transform(), frame.x * sprite.scale.x, frame.y * sprite.scale.y, sprite.color);
+        DrawGauge(sprite, sprite.transform(), frame.x * sprite.scale.x, frame.y * sprite.scale.y,
+                  sprite.color);
         return;
     }
-    const ArtCache::Entry& entry = art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
+    const ArtCache::Entry& entry =
+        art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
     Use(spriteProgram, spriteUniforms.view, entry.texture.Id());
     ApplyFill(sprite);
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
@@ -308,7 +321,8 @@ Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimat
         size = box->size;
     } else if (data.atlas) {
         for (const SpriteFrame& frame : data.atlas->frames) {
-            if (frame.name.find("body") != std::string::npos || frame.name.find("character") != std::string::npos) {
+            if (frame.name.find("body") != std::string::npos ||
+                frame.name.find("character") != std::string::npos) {
                 size = frame.size;
                 break;
             }
@@ -326,9 +340,12 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     // Poses are drawn per step of a 24th of a second.
     float step = std::floor((entry ? entry->AnimationTime() : 0.0f) * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
-    const CharacterPose pose{skeleton.skeletonDataAsset->name, renderer.gameObject().name,
-                             clip ? std::string_view(clip->name) : std::string_view(), step / ArtCache::kPosesPerSecond,
-                             duration, CharacterSize(renderer, skeleton)};
+    const CharacterPose pose{skeleton.skeletonDataAsset->name,
+                             renderer.gameObject().name,
+                             clip ? std::string_view(clip->name) : std::string_view(),
+                             step / ArtCache::kPosesPerSecond,
+                             duration,
+                             CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     if (!shown) return;
     Use(spriteProgram, spriteUniforms.view, shown->texture.Id());
@@ -339,7 +356,8 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     batch.Add(Quad(Placement(renderer.transform()), -hx, -hy, hx, hy, u0, 0, 1.0f - u0, 1, {a, a, a, a}));
 }
 
-void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height, Color tint) {
+void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
+                           Color tint) {
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kGaugeFillTexture);
@@ -348,8 +366,8 @@ void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform,
     const Color color = values.ColorOf(ids.color, Color::White());
     glUniform4f(gaugeUniforms.color, color.r, color.g, color.b, color.a);
     glUniform1f(gaugeUniforms.cutoff, values.Float(ids.cutoff, 1.0f));
-    batch.Add(Quad(Placement(transform), -width * 0.5f, -height * 0.5f, width * 0.5f, height * 0.5f, 0, 0, 1, 1,
-                   Premultiplied(tint)));
+    batch.Add(Quad(Placement(transform), -width * 0.5f, -height * 0.5f, width * 0.5f, height * 0.5f, 0, 0, 1,
+                   1, Premultiplied(tint)));
     batch.Flush();
 }
 
@@ -371,8 +389,8 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
         glUniform1f(patternUniforms.cutoff, values.Float(ids.cutoff, 0.0f));
         glUniform3f(patternUniforms.edge, kTransitionEdge.r, kTransitionEdge.g, kTransitionEdge.b);
     }
-    glUniformMatrix3fv(currentProgram == &blackFadeProgram ? blackFadeUniforms.view : patternUniforms.view, 1, GL_FALSE,
-                       view.matrix.data());
+    glUniformMatrix3fv(currentProgram == &blackFadeProgram ? blackFadeUniforms.view : patternUniforms.view, 1,
+                       GL_FALSE, view.matrix.data());
     batch.Add(FullScreen(Color::White()));
     batch.Flush();
     // The next drawing sets its program (and the camera's view) afresh.
@@ -405,8 +423,8 @@ void GlRenderer::DrawText(const TextMesh& text) {
         for (const char c : line) {
             if (c != ' ') {
                 const GlyphAtlas::Cell& cell = glyphs.For(c);
-                batch.Add(Quad(placement, x - pad, baseline - pad, x + glyphWidth + pad, baseline + cap + pad, cell.u0, cell.v0,
-                               cell.u1, cell.v1, color));
+                batch.Add(Quad(placement, x - pad, baseline - pad, x + glyphWidth + pad, baseline + cap + pad,
+                               cell.u0, cell.v0, cell.u1, cell.v1, color));
             }
             x += StrokeFont::kAdvance * unit;
         }
@@ -427,8 +445,10 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
         // Partly additive: sparks brighten what they cross.
         const Color c{particle.color.r * fade, particle.color.g * fade, particle.color.b * fade, fade * 0.6f};
         const float x = particle.position.x, y = particle.position.y;
-        batch.Add({QuadVertex{x - half, y - half, 0, 1, c.r, c.g, c.b, c.a}, QuadVertex{x + half, y - half, 1, 1, c.r, c.g, c.b, c.a},
-                   QuadVertex{x + half, y + half, 1, 0, c.r, c.g, c.b, c.a}, QuadVertex{x - half, y + half, 0, 0, c.r, c.g, c.b, c.a}});
+        batch.Add({QuadVertex{x - half, y - half, 0, 1, c.r, c.g, c.b, c.a},
+                   QuadVertex{x + half, y - half, 1, 1, c.r, c.g, c.b, c.a},
+                   QuadVertex{x + half, y + half, 1, 0, c.r, c.g, c.b, c.a},
+                   QuadVertex{x - half, y + half, 0, 0, c.r, c.g, c.b, c.a}});
     }
 }
 

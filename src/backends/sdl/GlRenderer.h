@@ -59,7 +59,8 @@ private:
         int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
     };
     struct WaveUniforms {
-        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1, aspect = -1;
+        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1,
+            aspect = -1;
     };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
@@ -70,7 +71,8 @@ private:
     void Draw(Renderer& renderer);
     void DrawSprite(const Sprite& sprite);
     void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
-    void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height, Color tint);
+    void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
+                   Color tint);
     void DrawText(const TextMesh& text);
     void DrawParticles(const ParticleSystem& particles);
     void DrawOverlay(const Renderer& renderer, const std::string& shader);

@@ -55,8 +55,8 @@ void main() {
     // A soft front 0.04 wide, placed so a cut-off of 0 covers nothing and 1 covers everything.
     float c = clamp(_Cutoff, 0.0, 1.0) * 1.05 - 0.025;
     float cover = smoothstep(order - 0.02, order + 0.02, c);
-    float front = cover * (1.0 - smoothstep(0.0, 0.08, c - order)) * step(0.0001, _Cutoff) * (1.0 - step(0.9999, _Cutoff));
-    vec3 rgb = mix(_Color.rgb, uEdgeColor, front);
+    float front = cover * (1.0 - smoothstep(0.0, 0.035, c - order)) * step(0.0001, _Cutoff) * (1.0 - step(0.9999, _Cutoff));
+    vec3 rgb = mix(_Color.rgb, uEdgeColor, 0.75 * front);
     gl_FragColor = vec4(rgb, 1.0) * cover;
 }
 )";

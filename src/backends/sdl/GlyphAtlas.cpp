@@ -23,7 +23,8 @@ void GlyphAtlas::Build() {
         const Vector2 origin{left + kPadPixels - static_cast<float>(width) * 0.5f,
                              static_cast<float>(height) * 0.5f - (top + kPadPixels + kCapPixels)};
         StrokeFont::AppendGlyph(static_cast<char>(kFirst + i), origin, kCapPixels, strokes);
-        cells[static_cast<std::size_t>(i)] = {left / static_cast<float>(width), top / static_cast<float>(height),
+        cells[static_cast<std::size_t>(i)] = {left / static_cast<float>(width),
+                                              top / static_cast<float>(height),
                                               (left + static_cast<float>(cellW)) / static_cast<float>(width),
                                               (top + static_cast<float>(cellH)) / static_cast<float>(height)};
     }

@@ -29,8 +29,9 @@ const std::vector<Renderer*>& RenderList::For(const Scene& scene, const Camera& 
             items.push_back({renderer->sortingOrder, i, renderer});
         }
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
     visible.clear();
     for (const Item& item : items) visible.push_back(item.renderer);
     return visible;

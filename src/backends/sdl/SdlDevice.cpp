@@ -21,7 +21,8 @@ bool SdlDevice::Open(const WindowSettings& settingsWanted, std::string& error) {
     if (!window.Open(settingsWanted, error)) return false;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::string_view(version).find("OpenGL ES") == std::string_view::npos) {
-        error = std::string("no OpenGL ES 2.0 context (the driver offers ") + (version ? version : "nothing") + ")";
+        error = std::string("no OpenGL ES 2.0 context (the driver offers ") +
+                (version ? version : "nothing") + ")";
         window.Close();
         return false;
     }
@@ -37,7 +38,9 @@ bool SdlDevice::Open(const WindowSettings& settingsWanted, std::string& error) {
 float SdlDevice::MeasureFrameTime() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const bool first = lastCounter == 0;
-    const double elapsed = first ? 1.0 / 60.0 : static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed =
+        first ? 1.0 / 60.0
+              : static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter = now;
     if (fixedFrameTime) return *fixedFrameTime;
     // A stall (dragging the window, a breakpoint) never makes the game jump.
@@ -52,8 +55,6 @@ float SdlDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) 
     input->Deliver(frameInput, focusChanges, dt);
     for (const Touch& touch : scriptTouches) frameInput.AddTouch(touch);
     scriptTouches.clear();
-    for (const auto& [key, down] : scriptKeys) frameInput.SetKey(key, down);
-    scriptKeys.clear();
     focusChanges.insert(focusChanges.end(), scriptFocus.begin(), scriptFocus.end());
     scriptFocus.clear();
     if (scriptGravity) frameInput.SetSensors(true, *scriptGravity, *scriptGravity);
@@ -91,7 +92,8 @@ void SdlDevice::WriteScreenshot(const std::string& file) {
     // GL reads from the bottom row up; pictures run from the top.
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = &rows[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
+        const std::uint8_t* row =
+            &rows[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
         for (int x = 0; x < width; ++x) image.Set(x, y, {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
     }
     std::string error;

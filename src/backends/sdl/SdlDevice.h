@@ -37,7 +37,10 @@ public:
 
     // Scripted input, delivered with the next frame's real input.
     void QueueTouch(const Touch& touch) { scriptTouches.push_back(touch); }
-    void SetKey(KeyCode key, bool down) { scriptKeys.emplace_back(key, down); }
+    // Keys act as the keyboard's do (A and D roll).
+    void SetKey(KeyCode key, bool down) {
+        if (input) input->SetKey(key, down);
+    }
     void QueueFocusChange(bool hasFocus) { scriptFocus.push_back(hasFocus); }
     // Replaces the roll device's gravity from now on.
     void SetGravity(Vector3 gravity) { scriptGravity = gravity; }
@@ -73,7 +76,6 @@ private:
     std::multimap<long, std::string> screenshots;
     std::optional<float> fixedFrameTime;
     std::vector<Touch> scriptTouches;
-    std::vector<std::pair<KeyCode, bool>> scriptKeys;
     std::vector<bool> scriptFocus;
     std::optional<Vector3> scriptGravity;
     std::uint64_t lastCounter = 0;

@@ -20,14 +20,22 @@ int KeyIndex(int scancode) {
         return static_cast<int>(KeyCode::A) + (scancode - SDL_SCANCODE_A);
     }
     switch (scancode) {
-        case SDL_SCANCODE_UP: return static_cast<int>(KeyCode::UpArrow);
-        case SDL_SCANCODE_DOWN: return static_cast<int>(KeyCode::DownArrow);
-        case SDL_SCANCODE_LEFT: return static_cast<int>(KeyCode::LeftArrow);
-        case SDL_SCANCODE_RIGHT: return static_cast<int>(KeyCode::RightArrow);
-        case SDL_SCANCODE_ESCAPE: return static_cast<int>(KeyCode::Escape);
-        case SDL_SCANCODE_SPACE: return static_cast<int>(KeyCode::Space);
-        case SDL_SCANCODE_RETURN: return static_cast<int>(KeyCode::Return);
-        default: return -1;
+        case SDL_SCANCODE_UP:
+            return static_cast<int>(KeyCode::UpArrow);
+        case SDL_SCANCODE_DOWN:
+            return static_cast<int>(KeyCode::DownArrow);
+        case SDL_SCANCODE_LEFT:
+            return static_cast<int>(KeyCode::LeftArrow);
+        case SDL_SCANCODE_RIGHT:
+            return static_cast<int>(KeyCode::RightArrow);
+        case SDL_SCANCODE_ESCAPE:
+            return static_cast<int>(KeyCode::Escape);
+        case SDL_SCANCODE_SPACE:
+            return static_cast<int>(KeyCode::Space);
+        case SDL_SCANCODE_RETURN:
+            return static_cast<int>(KeyCode::Return);
+        default:
+            return -1;
     }
 }
 
@@ -38,7 +46,8 @@ SdlInput::SdlInput(SDL_Window& sdlWindow) : window(&sdlWindow) { gamepad.OpenFir
 Vector2 SdlInput::FromWindow(float x, float y) const {
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(window, &windowW, &windowH);
-    return FromFraction(x / static_cast<float>(std::max(windowW, 1)), y / static_cast<float>(std::max(windowH, 1)));
+    return FromFraction(x / static_cast<float>(std::max(windowW, 1)),
+                        y / static_cast<float>(std::max(windowH, 1)));
 }
 
 Vector2 SdlInput::FromFraction(float x, float y) const {
@@ -55,25 +64,34 @@ void SdlInput::Poll() {
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: quit = true; break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
-        case SDL_KEYDOWN:
-            if (!event.key.repeat) SetKey(event.key.keysym.scancode, true);
+        case SDL_QUIT:
+            quit = true;
             break;
-        case SDL_KEYUP: SetKey(event.key.keysym.scancode, false); break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window.event);
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) SetScancode(event.key.keysym.scancode, true);
+            break;
+        case SDL_KEYUP:
+            SetScancode(event.key.keysym.scancode, false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                fingers.Down(kMouseFinger, FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                fingers.Down(kMouseFinger, FromWindow(static_cast<float>(event.button.x),
+                                                      static_cast<float>(event.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID && fingers.IsDown(kMouseFinger)) {
-                fingers.Move(kMouseFinger, FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                fingers.Move(kMouseFinger, FromWindow(static_cast<float>(event.motion.x),
+                                                      static_cast<float>(event.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                fingers.Up(kMouseFinger, FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                fingers.Up(kMouseFinger, FromWindow(static_cast<float>(event.button.x),
+                                                    static_cast<float>(event.button.y)));
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -81,22 +99,35 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             wheelNotches += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
             break;
         }
-        case SDL_FINGERDOWN: fingers.Down(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y)); break;
-        case SDL_FINGERMOTION: fingers.Move(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y)); break;
-        case SDL_FINGERUP: fingers.Up(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y)); break;
-        default: gamepad.HandleEvent(event); break;
+        case SDL_FINGERDOWN:
+            fingers.Down(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            fingers.Move(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            fingers.Up(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y));
+            break;
+        default:
+            gamepad.HandleEvent(event);
+            break;
     }
 }
 
 void SdlInput::HandleWindowEvent(int windowEvent) {
     switch (windowEvent) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocus(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetFocus(false);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
             if ((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) SetFocus(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -107,11 +138,16 @@ void SdlInput::SetFocus(bool hasFocus) {
     if (!hasFocus) fingers.CancelAll();  // their releases will not reach us
 }
 
-void SdlInput::SetKey(int scancode, bool down) {
+void SdlInput::SetScancode(int scancode, bool down) {
     const int index = KeyIndex(scancode);
-    if (index < 0) return;
-    held[static_cast<std::size_t>(index)] = down;
-    if (down) tapped[static_cast<std::size_t>(index)] = true;
+    if (index >= 0) SetKey(static_cast<KeyCode>(index), down);
+}
+
+void SdlInput::SetKey(KeyCode key, bool down) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= kKeys) return;
+    held[index] = down;
+    if (down) tapped[index] = true;
 }
 
 void SdlInput::PressShoulders() {
@@ -136,7 +172,8 @@ void SdlInput::Deliver(Input& input, std::vector<bool>& focusChanges, float delt
         input.SetKey(static_cast<KeyCode>(i), down);
         tapped[i] = false;
     }
-    const int direction = (held[static_cast<std::size_t>(KeyCode::D)] ? 1 : 0) - (held[static_cast<std::size_t>(KeyCode::A)] ? 1 : 0);
+    const int direction = (held[static_cast<std::size_t>(KeyCode::D)] ? 1 : 0) -
+                          (held[static_cast<std::size_t>(KeyCode::A)] ? 1 : 0);
     roll.SetMeasured(gamepad.Gravity());
     roll.Update(deltaTime, direction, wheelNotches, gamepad.StickX());
     wheelNotches = 0.0f;

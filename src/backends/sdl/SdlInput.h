@@ -28,6 +28,9 @@ public:
     // `deltaTime` (seconds) moves the roll while a roll key is held.
     void Deliver(Input& input, std::vector<bool>& focusChanges, float deltaTime);
 
+    // A key pressed or let go as if on the keyboard (scripts drive the window this way).
+    void SetKey(KeyCode key, bool down);
+
     [[nodiscard]] bool QuitRequested() const { return quit; }
     [[nodiscard]] Gamepad& Pad() { return gamepad; }
     [[nodiscard]] Vector3 Gravity() const { return roll.Gravity(); }
@@ -36,7 +39,7 @@ private:
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(int windowEvent);
     void SetFocus(bool hasFocus);
-    void SetKey(int scancode, bool down);
+    void SetScancode(int scancode, bool down);
     void PressShoulders();
     // Window coordinates (from the top left) to screen pixels from the bottom left.
     [[nodiscard]] Vector2 FromWindow(float x, float y) const;

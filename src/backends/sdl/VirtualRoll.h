@@ -12,8 +12,8 @@ namespace twintilt {
 // accelerometer, when there is one, replaces all of these. x stays within [-1, 1].
 class VirtualRoll {
 public:
-    static constexpr float kKeyRate = 0.9f;        // x per second while a roll key is held
-    static constexpr float kWheelStep = 0.06f;     // x per wheel notch
+    static constexpr float kKeyRate = 0.9f;     // x per second while a roll key is held
+    static constexpr float kWheelStep = 0.06f;  // x per wheel notch
     static constexpr float kStickDeadZone = 0.12f;
 
     // `direction` is -1 (roll left), 0 or +1 for the held keys; `stick` is the deflection in

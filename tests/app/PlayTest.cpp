@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Autopilot.h"
-#include "ContentWorld.h"
+#include "app/Autopilot.h"
 #include "combat/PlayerActor.h"
-#include "combat/PoolOfSprites.h"
-#include "combat/PooledSprite.h"
+#include "content/ContentWorld.h"
 #include "content/DataFile.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -36,20 +34,17 @@ namespace {
     return rank;
 }
 
-[[nodiscard]] bool EnemyShotInFlight(const GameSceneRefs& refs) {
-    for (const PooledSprite* shot : refs.enemyManager->projectilePool->pooledSprites) {
-        if (shot->IsActive()) return true;
-    }
-    return false;
-}
-
 void ReachMenu(ContentWorld& content) {
     ASSERT_TRUE(content.StepUntil([&] { return content.refs.mainMenuManager->isActive; }, 12.0f));
 }
 
-// The content's balance as a steady player meets it: aiming well and tapping ten times a second,
-// it lives through the first minute, meets more enemies and stronger kinds afterwards, and earns
-// weapons along the way.
+// Hands the device to the autopilot before every frame.
+void Fly(ContentWorld& content, Autopilot& pilot) {
+    content.world.device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
+}
+
+// The content's balance as a quick player meets it: it lives through the first minute, meets more
+// enemies and stronger kinds afterwards, and earns weapons along the way.
 class SteadyPlay : public ::testing::TestWithParam<int> {};
 
 TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
@@ -61,7 +56,8 @@ TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
     const GameManager& flow = *content.refs.gameManager;
     ASSERT_TRUE(content.StepUntil([&] { return flow.state == GameState_t::Session; }, 5.0f));
 
-    Autopilot pilot(content);
+    Autopilot pilot(content.refs, content.world.device);
+    Fly(content, pilot);
     int mostInFirstMinute = 0;
     int mostAfterwards = 0;
     int highestRankAfterwards = -1;
@@ -69,7 +65,7 @@ TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
     int mostTweens = 0;
     bool carrying = false;
     while (flow.state != GameState_t::GameOver && flow.sessionTime < 120.0f) {
-        pilot.Step();
+        content.world.Step();
         mostTweens = std::max(mostTweens, content.world.engine.tweens.ActiveCount());
         const int active = content.refs.enemyManager->GetTotalActiveEnemies();
         if (flow.sessionTime < 60.0f) {
@@ -101,30 +97,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SteadyPlay, ::testing::Values(1, 2, 3));
 // right shooter, a block by the left one; then a session follows and the flag is stored.
 TEST(Tutorial, CanBePlayedThroughIntoASession) {
     ContentWorld content(GameSceneOptions{true});
-    ReachMenu(content);
-    ASSERT_TRUE(content.Press("start"));
     const GameManager& flow = *content.refs.gameManager;
     const TutorialManager& tutorial = *content.refs.tutorialManager;
-    ASSERT_TRUE(content.StepUntil([&] { return flow.state == GameState_t::Tutorial; }, 5.0f));
-
-    Autopilot pilot(content);
+    Autopilot pilot(content.refs, content.world.device);
+    Fly(content, pilot);
     using Status = TutorialManager::TutorialStatus;
     std::vector<Status> seen;
     for (int frame = 0; frame < 60 * 90 && flow.state != GameState_t::Session; ++frame) {
-        const Status status = tutorial.status;
-        if (seen.empty() || seen.back() != status) seen.push_back(status);
-        pilot.fixedAim.reset();
-        pilot.holdFire = false;
-        if (status == Status::ShootProjectile) {
-            // Along enemy1's line, firing only while one of its shots is in flight to meet it.
-            pilot.fixedAim = static_cast<float>(tutorial.firstProjectileEnemyAngle);
-            pilot.holdFire = !EnemyShotInFlight(content.refs);
-        } else if (status == Status::BlockProjectile) {
-            // The left shooter stands on enemy2's line and lets its shot run into it.
-            pilot.fixedAim = static_cast<float>(tutorial.secondProjectileEnemyAngle);
-            pilot.holdFire = true;
+        if (flow.state == GameState_t::Tutorial && (seen.empty() || seen.back() != tutorial.status)) {
+            seen.push_back(tutorial.status);
         }
-        pilot.Step();
+        content.world.Step();
     }
     EXPECT_EQ(seen, (std::vector<Status>{Status::None, Status::FirstSpin, Status::SecondSpin,
                                          Status::ShootProjectile, Status::BlockProjectile, Status::Done}));

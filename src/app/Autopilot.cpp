@@ -1,0 +1,103 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/headless/HeadlessDevice.h"
+#include "content/GameScene.h"
+#include "core/MathUtil.h"
+#include "enemies/Enemy.h"
+#include "flow/GameManager.h"
+#include "platform/Transform.h"
+#include "tutorial/TutorialManager.h"
+
+namespace twintilt {
+
+namespace {
+
+constexpr float kTapHeight = 0.3f;  // share of the screen height, well inside the shooting area
+constexpr float kTapInset = 0.1f;   // share of the screen width from the side
+constexpr int kFirstFinger = 200;   // taps use finger ids of their own
+
+// Degrees from +x of where an enemy stands, or nothing while it is away.
+std::optional<float> AngleOf(const Enemy* enemy) {
+    if (enemy == nullptr || !enemy->IsActive()) return std::nullopt;
+    const Vector3 position = enemy->transform().position();
+    return std::atan2(position.y, position.x) * math::kRad2Deg;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless)
+    : refs(&sceneRefs),
+      device(&headless),
+      aim(sceneRefs),
+      startButton(sceneRefs.Button("start")),
+      retryButton(sceneRefs.Button("gameover.retry")),
+      taps(headless, kFirstFinger) {}
+
+void Autopilot::PressWhenLive(const NamedButton* button) {
+    if (button == nullptr || framesSincePress < kPressAgain) return;
+    if (taps.Press(*button)) framesSincePress = 0;
+}
+
+AutopilotAim::Rules Autopilot::TutorialRules() const {
+    using Status = TutorialManager::TutorialStatus;
+    const TutorialManager& tutorial = *refs->tutorialManager;
+    AutopilotAim::Rules rules;
+    switch (tutorial.status) {
+        case Status::FirstSpin:
+        case Status::SecondSpin:
+            break;
+        case Status::ShootProjectile:
+            // Lined up with the enemy, shooting only its shots.
+            rules.shootEnemies = false;
+            rules.shootPickups = false;
+            rules.restAngle = AngleOf(tutorial.enemy1);
+            break;
+        case Status::BlockProjectile:
+            rules.fire = false;
+            rules.restAngle = AngleOf(tutorial.enemy2);
+            break;
+        case Status::None:
+        case Status::Done:
+            rules.fire = false;
+            break;
+    }
+    return rules;
+}
+
+void Autopilot::Play(const AutopilotAim::Rules& rules) {
+    const AutopilotAim::Plan plan = aim.Next(rules);
+    const float x = std::clamp(plan.gravityX, -1.0f, 1.0f);
+    device->gravity = {x, -std::sqrt(1.0f - x * x), 0.0f};
+    if (plan.tap == AutopilotAim::Side::None) return;
+    const float width = static_cast<float>(device->screenWidth);
+    const float side = plan.tap == AutopilotAim::Side::Right ? 1.0f - kTapInset : kTapInset;
+    taps.At({width * side, static_cast<float>(device->screenHeight) * kTapHeight});
+}
+
+void Autopilot::BeforeFrame() {
+    taps.Lift();
+    ++framesSincePress;
+    switch (refs->gameManager->state) {
+        case GameState_t::MainMenu:
+            PressWhenLive(startButton);
+            break;
+        case GameState_t::GameOver:
+            if (retry) PressWhenLive(retryButton);
+            break;
+        case GameState_t::Tutorial:
+            Play(TutorialRules());
+            break;
+        case GameState_t::TutorialDone:
+        case GameState_t::Session:
+            Play({});
+            break;
+        case GameState_t::Splash:
+        case GameState_t::Pause:
+            break;
+    }
+}
+
+}  // namespace twintilt

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+namespace twintilt {
+
+class AssetLibrary;
+class GameObject;
+class LocalGameServices;
+class Scene;
+class TextMesh;
+struct GameSceneRefs;
+
+// The desktop's leaderboard: the best ten times over the interface, the latest run highlighted,
+// shown while the local game services say so and closed by the next touch.
+class LeaderboardScreen {
+public:
+    LeaderboardScreen(Scene& scene, AssetLibrary& assets);
+
+    // After each frame: follow the services' flag and close on a touch that began this frame.
+    void AfterFrame(LocalGameServices& services, bool touchBegan);
+
+private:
+    void Fill(const LocalGameServices& services);
+
+    static constexpr int kRows = 10;
+    GameObject* root = nullptr;
+    TextMesh* notice = nullptr;
+    std::array<TextMesh*, kRows> rows{};
+    bool shown = false;
+};
+
+}  // namespace twintilt

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/Autopilot.h"
+#include "content/ContentWorld.h"
+#include "flow/GameManager.h"
+#include "platform/AllocationCounter.h"
+
+namespace twintilt::testing {
+namespace {
+
+constexpr float kWarmUp = 1.0f;           // seconds of a session that may still allocate
+constexpr long kSessionFrames = 60 * 600;  // ten minutes of session, over as many sessions as it takes
+
+// Ten minutes of autopilot play, retrying after each game over: once a session has run its first
+// second, no frame of it allocates. The device keeps no records, as in a long run of the game.
+TEST(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
+    ContentWorld content;
+    content.world.engine.settings.SetInt("tutorialDone", 1);
+    content.world.device.keepRecords = false;
+    Autopilot pilot(content.refs, content.world.device);
+    content.world.device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
+    const GameManager& flow = *content.refs.gameManager;
+
+    long counted = 0;
+    long allocations = 0;
+    long allocatingFrames = 0;
+    float firstAt = -1.0f;  // session time of the first frame that allocated
+    int sessions = 0;
+    bool wasInSession = false;
+    for (long frame = 0; counted < kSessionFrames && frame < 3 * kSessionFrames; ++frame) {
+        const bool inSession = flow.state == GameState_t::Session;
+        sessions += inSession && !wasInSession ? 1 : 0;
+        wasInSession = inSession;
+        const bool watched = inSession && flow.sessionTime >= kWarmUp;
+        const float sessionTime = flow.sessionTime;
+        const long before = AllocationCount();
+        content.world.Step();
+        if (!watched) continue;
+        const long made = AllocationCount() - before;
+        ++counted;
+        allocations += made;
+        allocatingFrames += made > 0 ? 1 : 0;
+        if (made > 0 && firstAt < 0.0f) firstAt = sessionTime;
+    }
+    ASSERT_EQ(counted, kSessionFrames) << "the autopilot did not get to play ten minutes";
+    EXPECT_GE(sessions, 1);
+    EXPECT_EQ(allocations, 0) << allocatingFrames << " frames allocated, the first at " << firstAt
+                              << " s into a session";
+}
+
+}  // namespace
+}  // namespace twintilt::testing

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "SimRun.h"
+#include "app/Autopilot.h"
+#include "content/ContentWorld.h"
+#include "flow/GameManager.h"
+#include "flow/MainMenuManager.h"
+
+namespace twintilt::testing {
+namespace {
+
+// Session time at the first game over of a seed, or when `stopAfter` seconds of session have
+// passed; with the autopilot from the splash, or with nothing but a press of start.
+float SurvivalTime(std::uint64_t seed, bool autopilot, float stopAfter) {
+    ContentWorld content;
+    content.world.engine.random.Seed(seed);
+    content.world.engine.settings.SetInt("tutorialDone", 1);
+    content.world.device.keepRecords = false;
+    std::optional<Autopilot> pilot;
+    if (autopilot) {
+        pilot.emplace(content.refs, content.world.device);
+        content.world.device.beforeFrame = [&pilot](long) { pilot->BeforeFrame(); };
+    } else {
+        content.StepUntil([&] { return content.refs.mainMenuManager->isActive; }, 12.0f);
+        content.Press("start");
+    }
+    const GameManager& flow = *content.refs.gameManager;
+    while (flow.state != GameState_t::GameOver && flow.sessionTime < stopAfter) content.world.Step();
+    return flow.sessionTime;
+}
+
+TEST(Autopilot, OutlivesAPlayerWhoDoesNothingOnTheSameSeeds) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        const float idle = SurvivalTime(seed, false, 600.0f);
+        ASSERT_LT(idle, 600.0f) << "seed " << seed << ": no input should lose";
+        EXPECT_GT(SurvivalTime(seed, true, idle + 30.0f), idle) << "seed " << seed;
+    }
+}
+
+// Through the real program: one line per seed, then the spread.
+struct SeedLine {
+    std::uint64_t seed = 0;
+    double seconds = 0.0;
+    bool ended = false;
+};
+
+std::vector<SeedLine> SeedLines(const std::string& output) {
+    std::vector<SeedLine> lines;
+    const std::regex pattern(R"(seed (\d+): ([0-9.]+) s( \(.*\))?)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), pattern); it != std::sregex_iterator();
+         ++it) {
+        lines.push_back({std::stoull((*it)[1]), std::stod((*it)[2]), !(*it)[3].matched});
+    }
+    return lines;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    // `twintilt sim --autoplay` from a stored "tutorial done".
+    SimRun Autoplay(const std::string& extra, bool trace = false) {
+        std::ofstream(scratch / "settings") << "tutorialDone=1\n";
+        const std::string arguments =
+            "--autoplay --settings " + Quote((scratch / "settings").string()) + " " + extra;
+        return trace ? RunSimulation(scratch, arguments) : RunProgram(scratch, arguments);
+    }
+
+    ScratchFolder scratch{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwice) {
+    const SimRun first = Autoplay("--runs 1 --seed 5 --seconds 300");
+    const SimRun second = Autoplay("--runs 1 --seed 5 --seconds 300");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::vector<SeedLine> lines = SeedLines(first.output);
+    ASSERT_EQ(lines.size(), 1u) << first.output;
+    EXPECT_TRUE(lines[0].ended) << "pick a seed that ends within the limit: " << first.output;
+    EXPECT_EQ(first.output, second.output);
+}
+
+TEST_F(AutoplayTest, PlaysTheTutorialThroughIntoASession) {
+    const SimRun run = Autoplay("--tutorial on --seconds 45", true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> states = run.States();
+    const std::vector<std::string> expected = {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"};
+    ASSERT_GE(states.size(), expected.size()) << run.output;
+    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected);
+    // Its last step: the left shooter blocks.
+    const auto blocks = run.Game("block");
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front()["side"], "left");
+    EXPECT_TRUE(run.Game("hurt").empty());
+}
+
+TEST_F(AutoplayTest, SeveralRunsPrintTheSpreadOfTimesSurvived) {
+    const SimRun run = Autoplay("--runs 3 --seed 13 --seconds 240");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<SeedLine> lines = SeedLines(run.output);
+    ASSERT_EQ(lines.size(), 3u) << run.output;
+    std::vector<double> times;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].seed, 13u + i);
+        times.push_back(lines[i].seconds);
+    }
+    std::sort(times.begin(), times.end());
+    EXPECT_LT(times.front(), times.back()) << "the seeds should differ: " << run.output;
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(
+        run.output, summary,
+        std::regex(R"(min ([0-9.]+) s, median ([0-9.]+) s, max ([0-9.]+) s, mean ([0-9.]+) s)")))
+        << run.output;
+    EXPECT_NEAR(std::stod(summary[1]), times[0], 0.006);
+    EXPECT_NEAR(std::stod(summary[2]), times[1], 0.006);
+    EXPECT_NEAR(std::stod(summary[3]), times[2], 0.006);
+    EXPECT_NEAR(std::stod(summary[4]), (times[0] + times[1] + times[2]) / 3.0, 0.01);
+}
+
+}  // namespace
+}  // namespace twintilt::testing

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "backends/headless/HeadlessGameServices.h"
+#include "backends/sdl/SdlDevice.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/RenderTexture.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shader.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteCollection.h"
+#include "procedural/StoredPng.h"
+#include "window/XServer.h"
+
+namespace twintilt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a probe scene is built from: a camera at the origin showing 10 x 17.8 world units, and a
+// white quad frame larger than the view.
+struct Probe {
+    Scene& scene;
+    Camera& camera;
+    SpriteCollection& quads;
+    Material black{"black fade"};
+    Material pattern{"pattern transition"};
+    Material flash{"fill flash"};
+    Material gauge{"gauge"};
+    Material wave{"wave"};
+
+    Sprite& Quad(Color color, int order, Vector3 position = {}, Vector2 scale = {1, 1}) {
+        GameObject& object = scene.CreateGameObject("quad");
+        object.transform().localPosition = position;
+        Sprite& sprite = object.AddComponent<Sprite>();
+        sprite.SetSprite(quads, "white");
+        sprite.color = color;
+        sprite.sortingOrder = order;
+        sprite.scale = scale;
+        return sprite;
+    }
+};
+
+// Draws the camera's target texture to the screen through a material after the camera renders.
+class PostEffect : public Component {
+public:
+    RenderTexture* source = nullptr;
+    Material* material = nullptr;
+    void OnPostRender(Camera& /*camera*/) override { engine().device().DrawTexture(*source, *material); }
+};
+
+// Renders one frame of a scene in a child process at 320 x 180 and reads back the picture.
+std::optional<testing::StoredPng> Render(const std::string& display,
+                                         const std::function<void(Probe&)>& build) {
+    const fs::path file = fs::temp_directory_path() / ("twintilt-probe-" + std::to_string(getpid()) + ".png");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        MemorySettingsStore settings;
+        HeadlessGameServices services;
+        SdlDevice device(settings, services, nullptr);
+        WindowSettings window;
+        window.width = 320;
+        window.height = 180;
+        std::string error;
+        if (!device.Open(window, error)) _exit(3);
+        Engine engine(device);
+        Scene scene(engine);
+        SpriteCollection quads;
+        quads.name = "probe";
+        quads.frames.push_back({"white", {40.0f, 40.0f}});
+        GameObject& eye = scene.CreateGameObject("camera");
+        eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.orthographicSize = 5.0f;
+        camera.backgroundColor = Color::Black();
+        Probe probe{scene, camera, quads};
+        build(probe);
+        device.ScheduleScreenshot(1, file.string());
+        scene.RunFrame();
+        scene.RunFrame();
+        _exit(device.FailedScreenshots() == 0 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    auto png = testing::StoredPng::Read(file);
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return png;
+}
+
+// The colour at (x, y) counted from the picture's top left.
+std::array<int, 3> At(const testing::StoredPng& png, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = png.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(std::array<int, 3> actual, std::array<int, 3> expected, int tolerance, const char* what) {
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " channel " << i;
+}
+
+class RendererProbe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const testing::XServer& x = testing::XServer::Shared();
+        if (x.display.empty()) GTEST_SKIP() << x.whyNot;
+        display = x.display;
+    }
+    std::string display;
+};
+
+TEST_F(RendererProbe, HigherSortingOrdersDrawOnTopAndCamerasSkipLayersTheyDoNotDraw) {
+    auto png = Render(display, [](Probe& p) {
+        p.Quad({1, 0, 0, 1}, 2);
+        p.Quad({0, 0, 1, 1}, 1);
+        Sprite& hidden = p.Quad({0, 1, 0, 1}, 5);
+        hidden.gameObject().SetLayer("UI");
+        p.camera.cullingMask = ~(1u << p.scene.layers().NameToLayer("UI"));
+    });
+    ASSERT_TRUE(png);
+    ExpectNear(At(*png, 160, 90), {255, 0, 0}, 3, "red over blue, green culled");
+}
+
+TEST_F(RendererProbe, SpritesFollowTheirTransformThroughTheRollingCamera) {
+    // A small quad 3 units right of the centre; with the camera rolled a quarter turn
+    // counter-clockwise the world's +x points down the screen (as Camera::WorldToScreenPoint has it).
+    auto png = Render(display, [](Probe& p) {
+        p.Quad({1, 1, 1, 1}, 0, {3.0f, 0.0f, 0.0f}, {0.02f, 0.02f});
+        p.camera.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    });
+    ASSERT_TRUE(png);
+    // 3 units of 5 (half the height) below the middle: 90 + 54 = row 144.
+    ExpectNear(At(*png, 160, 144), {255, 255, 255}, 10, "quad shown below the centre");
+    ExpectNear(At(*png, 160 + 54, 90), {0, 0, 0}, 3, "nothing where it would be unrolled");
+}
+
+TEST_F(RendererProbe, BlackFadeCoversTheViewWithItsColourAtItsAlpha) {
+    auto png = Render(display, [](Probe& p) {
+        p.Quad({1, 1, 1, 1}, 0);
+        Sprite& overlay = p.Quad({1, 1, 1, 1}, 10, {}, {0.01f, 0.01f});  // its size does not matter
+        overlay.material = &p.black;
+        p.black.SetColor(Shader::PropertyToID("_Color"), {0, 0, 1, 1});
+        overlay.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Alpha"), 0.5f);  // over the material's
+        p.black.SetFloat(Shader::PropertyToID("_Alpha"), 1.0f);
+    });
+    ASSERT_TRUE(png);
+    ExpectNear(At(*png, 5, 5), {128, 128, 255}, 4, "half blue over white, in the corner too");
+}
+
+TEST_F(RendererProbe, PatternTransitionCoversInOrderOfItsTexture) {
+    struct Case {
+        float cutoff;
+        std::array<int, 3> centre;
+        std::array<int, 3> corner;
+    };
+    const Case cases[] = {{0.0f, {255, 255, 255}, {255, 255, 255}},
+                          {0.5f, {0, 255, 0}, {255, 255, 255}},  // the spiral starts at the centre
+                          {1.0f, {0, 255, 0}, {0, 255, 0}}};
+    for (const Case& c : cases) {
+        auto png = Render(display, [&c](Probe& p) {
+            p.Quad({1, 1, 1, 1}, 0);
+            Sprite& overlay = p.Quad({1, 1, 1, 1}, 10);
+            overlay.material = &p.pattern;
+            PropertyBlock& block = overlay.MutablePropertyBlock();
+            block.SetColor(Shader::PropertyToID("_Color"), {0, 1, 0, 1});
+            block.SetTexture(Shader::PropertyToID("_TransitionTex"), 2);
+            block.SetFloat(Shader::PropertyToID("_Cutoff"), c.cutoff);
+        });
+        ASSERT_TRUE(png);
+        ExpectNear(At(*png, 160, 90), c.centre, 40, "centre");
+        ExpectNear(At(*png, 2, 2), c.corner, 40, "corner");
+    }
+}
+
+TEST_F(RendererProbe, GaugeLightsItsBarUpToTheCutoff) {
+    auto png = Render(display, [](Probe& p) {
+        Sprite& gauge = p.Quad({1, 1, 1, 1}, 0, {}, {0.4f, 0.2f});  // a 16 x 8 bar across the middle
+        gauge.material = &p.gauge;
+        gauge.MutablePropertyBlock().SetColor(Shader::PropertyToID("_Color"), {1, 0, 0, 1});
+        gauge.MutablePropertyBlock().SetTexture(Shader::PropertyToID("_TransitionTex"), 1);
+        gauge.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Cutoff"), 0.5f);
+    });
+    ASSERT_TRUE(png);
+    EXPECT_GT(At(*png, 160 - 64, 90)[0], 200);  // a quarter of the bar in: lit
+    EXPECT_LT(At(*png, 160 + 64, 90)[0], 100);  // three quarters in: only the faint track
+    EXPECT_GT(At(*png, 160 + 64, 90)[0], 20);
+    ExpectNear(At(*png, 160, 10), {0, 0, 0}, 3, "above the bar");
+}
+
+TEST_F(RendererProbe, FillFlashTintsTheSpriteByItsPhase) {
+    auto png = Render(display, [](Probe& p) {
+        Sprite& sprite = p.Quad({1, 1, 1, 1}, 0);
+        sprite.material = &p.flash;
+        sprite.MutablePropertyBlock().SetColor(Shader::PropertyToID("_FillColor"), {0, 1, 0, 1});
+        sprite.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_FillPhase"), 0.5f);
+    });
+    ASSERT_TRUE(png);
+    ExpectNear(At(*png, 160, 90), {128, 255, 128}, 4, "white half way to green");
+}
+
+TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
+    // A striped scene rendered into a texture and drawn through the wave material.
+    const auto scene = [](bool active) {
+        return [active](Probe& p) {
+            for (int i = -8; i <= 8; ++i)
+                p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
+            static RenderTexture target{320, 180, 16, 0};
+            p.camera.targetTexture = &target;
+            PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
+            post.source = &target;
+            post.material = &p.wave;
+            const std::array<PropertyBlock::Vector4, 8> centres{};
+            const std::array<float, 8> radius{0.3f, 0, 0, 0, 0, 0, 0, 0};
+            const std::array<float, 8> sizes{0.6f, 0, 0, 0, 0, 0, 0, 0};
+            const std::array<float, 8> actives{active ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0, 0};
+            std::array<PropertyBlock::Vector4, 8> placed = centres;
+            placed[0] = {0.5f, 0.5f, 0.0f, 0.0f};
+            p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.05f);
+            p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), radius);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), sizes);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), actives);
+        };
+    };
+    const auto plain = Render(display, [](Probe& p) {
+        for (int i = -8; i <= 8; ++i)
+            p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
+    });
+    const auto inactive = Render(display, scene(false));
+    const auto active = Render(display, scene(true));
+    ASSERT_TRUE(plain && inactive && active);
+    // Drawing through a texture may shift edges by a rounding; a ring moves whole stripes.
+    const auto moved = [&](const testing::StoredPng& picture) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < plain->rgba.size(); ++i)
+            count += std::abs(plain->rgba[i] - picture.rgba[i]) > 48 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(moved(*inactive), 0u);
+    EXPECT_GT(moved(*active), 300u);
+}
+
+}  // namespace
+}  // namespace twintilt
