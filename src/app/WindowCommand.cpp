@@ -24,7 +24,9 @@
 #include "content/ContentError.h"
 #include "content/GameScene.h"
 #include "flow/Vibration.h"
+#include "widgets/TouchUIButton.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 
@@ -35,6 +37,7 @@ namespace {
 constexpr int kNoWindow = 1;
 constexpr int kBadInput = 2;
 constexpr float kScriptFrameTime = 1.0f / 60.0f;
+constexpr int kEscapeFinger = 90;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -71,6 +74,24 @@ std::optional<SimScript> ReadScript(const std::string& file, std::string& error)
         return std::nullopt;
     }
     return SimScript::Parse(text.str(), file, error);
+}
+
+bool IsLive(const NamedButton* button) {
+    return button && button->screenButton && button->screenButton->isActive &&
+           button->screenButton->gameObject().activeInHierarchy();
+}
+
+// Escape (and a gamepad's start button) works the pause button, or the pause screen's back button,
+// with a tap where a finger would go.
+void PressPauseOrBack(const GameSceneRefs& refs, SdlDevice& device) {
+    for (const char* name : {"pause", "pause.back"}) {
+        const NamedButton* button = refs.Button(name);
+        if (!IsLive(button)) continue;
+        const Vector2 at = button->ScreenPoint();
+        device.QueueTouch({kEscapeFinger, TouchPhase::Began, at});
+        device.QueueTouch({kEscapeFinger, TouchPhase::Ended, at});
+        return;
+    }
 }
 
 }  // namespace
@@ -249,6 +270,7 @@ int RunWindow(const std::vector<std::string>& args) {
         bool touchBegan = false;
         for (const Touch& touch : engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
         leaderboardScreen.AfterFrame(services, touchBegan);
+        if (engine.input.GetKeyDown(KeyCode::Escape)) PressPauseOrBack(refs, device);
     }
     engine.settings.Save();
     audio.Close();
