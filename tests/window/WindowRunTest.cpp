@@ -58,10 +58,13 @@ protected:
     fs::path folder;
 };
 
-// The main menu is up from about frame 260 on.
+// The main menu is up from about frame 260 on. A script that outlasts the run keeps every frame
+// at 1/60 s, so the pictures do not depend on how fast the machine draws.
 TEST_F(WindowRunTest, ScreenshotsShowADrawnSceneThatMoves) {
-    const auto run = Run({"--quit-after", "360", "--screenshot", "300:" + Path("early.png"), "--screenshot",
-                          "359:" + Path("late.png"), "--screenshot", "359:" + Path("late-again.png")});
+    std::ofstream(Path("steady.jsonl")) << "{\"frame\": 500, \"focus\": true}\n";
+    const auto run = Run({"--quit-after", "421", "--script", Path("steady.jsonl"), "--screenshot",
+                          "300:" + Path("early.png"), "--screenshot", "420:" + Path("late.png"), "--screenshot",
+                          "420:" + Path("late-again.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto early = testing::StoredPng::Read(Path("early.png"));
     const auto late = testing::StoredPng::Read(Path("late.png"));
