@@ -466,6 +466,14 @@ void GameManager::SetWave(bool wave) {
     }
 }
 
+void GameManager::PlaySwitchSFX(bool turnedOn) {
+    if (turnedOn) {
+        PlayCursorOnSFX();
+    } else {
+        PlayCursorOffSFX();
+    }
+}
+
 void GameManager::PlayCursorOnSFX() { engine().sfx.Play("cursor"); }
 void GameManager::PlayCursorOffSFX() { engine().sfx.Play("cursorOff"); }
 void GameManager::PlayPauseSFX() { engine().sfx.Play("pause"); }
@@ -519,11 +527,7 @@ void GameManager::OptionsManager_OnMusicPressed(Object* /*sender*/, const MenuEv
     // Paused music is left alone; UnPause applies the stored value.
     if (state != GameState_t::Pause) {
         if (musicPlayer) musicPlayer->Mute(wasOn);
-        if (wasOn) {
-            PlayCursorOffSFX();
-        } else {
-            PlayCursorOnSFX();
-        }
+        PlaySwitchSFX(!wasOn);
     }
     StoreOption(&OptionsManager::musicPref, &OptionsManager::musicSwitch, !wasOn);
 }
@@ -531,22 +535,14 @@ void GameManager::OptionsManager_OnMusicPressed(Object* /*sender*/, const MenuEv
 void GameManager::OptionsManager_OnWavePressed(Object* /*sender*/, const MenuEventArgs* /*e*/) {
     const bool wasOn = IsOptionOn(&OptionsManager::wavefxPref);
     SetWave(!wasOn);
-    if (wasOn) {
-        PlayCursorOffSFX();
-    } else {
-        PlayCursorOnSFX();
-    }
+    PlaySwitchSFX(!wasOn);
     StoreOption(&OptionsManager::wavefxPref, &OptionsManager::waveSwitch, !wasOn);
 }
 
 void GameManager::OptionsManager_OnShakePressed(Object* /*sender*/, const MenuEventArgs* /*e*/) {
     const bool wasOn = IsOptionOn(&OptionsManager::shakePref);
     SetShake(!wasOn);
-    if (wasOn) {
-        PlayCursorOffSFX();
-    } else {
-        PlayCursorOnSFX();
-    }
+    PlaySwitchSFX(!wasOn);
     StoreOption(&OptionsManager::shakePref, &OptionsManager::shakeSwitch, !wasOn);
 }
 

@@ -115,6 +115,8 @@ public:
 
     void SetShake(bool shake);
     void SetWave(bool wave);
+    // The sound of an option switch: "cursor" when it turns on, "cursorOff" when off.
+    void PlaySwitchSFX(bool turnedOn);
     void PlayCursorOnSFX();
     void PlayCursorOffSFX();
     void PlayPauseSFX();
