@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kTapHeight = 0.3f;  // share of the screen height, well inside the shooting area
 constexpr float kTapInset = 0.1f;   // share of the screen width from the side
-constexpr int kFirstFinger = 200;   // taps use finger ids of their own
+constexpr int kFirstFinger = 1000;  // taps use finger ids of their own
 
 // Degrees from +x of where an enemy stands, or nothing while it is away.
 std::optional<float> AngleOf(const Enemy* enemy) {
@@ -34,11 +34,15 @@ Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless)
       aim(sceneRefs),
       startButton(sceneRefs.Button("start")),
       retryButton(sceneRefs.Button("gameover.retry")),
+      resumeButton(sceneRefs.Button("pause.back")),
+      tiltBackButton(sceneRefs.Button("tilt.back")),
+      optionsBackButton(sceneRefs.Button("options.back")),
       taps(headless, kFirstFinger) {}
 
-void Autopilot::PressWhenLive(const NamedButton* button) {
-    if (button == nullptr || framesSincePress < kPressAgain) return;
-    if (taps.Press(*button)) framesSincePress = 0;
+bool Autopilot::PressWhenLive(const NamedButton* button) {
+    if (button == nullptr || framesSincePress < kPressAgain || !taps.Press(*button)) return false;
+    framesSincePress = 0;
+    return true;
 }
 
 AutopilotAim::Rules Autopilot::TutorialRules() const {
@@ -80,6 +84,8 @@ void Autopilot::Play(const AutopilotAim::Rules& rules) {
 void Autopilot::BeforeFrame() {
     taps.Lift();
     ++framesSincePress;
+    // The options screen, wherever it was opened, is left first.
+    if (PressWhenLive(optionsBackButton)) return;
     switch (refs->gameManager->state) {
         case GameState_t::MainMenu:
             PressWhenLive(startButton);
@@ -94,8 +100,11 @@ void Autopilot::BeforeFrame() {
         case GameState_t::Session:
             Play({});
             break;
-        case GameState_t::Splash:
         case GameState_t::Pause:
+            // The tilt warning shows over the pause screen; its back leads to the pause screen.
+            if (!PressWhenLive(tiltBackButton)) PressWhenLive(resumeButton);
+            break;
+        case GameState_t::Splash:
             break;
     }
 }

@@ -13,9 +13,10 @@ struct NamedButton;
 // a player sees the screen and answers with a player's inputs only: the device's gravity and
 // touches. It presses start on the main menu, plays the tutorial's steps as their signs ask (shoot
 // the enemy rolling one way, then the other; shoot down a shot with the right shooter; let the
-// left one block), plays sessions with AutopilotAim, and presses retry after a game over when
-// `retry` is set. It uses no randomness and no clock, so a scene and seed always give the same
-// game. The scene and the device must outlive it; nothing allocates per frame once it is built.
+// left one block), plays sessions with AutopilotAim, presses back on the options and pause
+// screens and the tilt warning, and presses retry after a game over when `retry` is set. It uses
+// no randomness and no clock, so a scene and seed always give the same game. The scene and the
+// device must outlive it; nothing allocates per frame once it is built.
 class Autopilot {
 public:
     Autopilot(const GameSceneRefs& refs, HeadlessDevice& device);
@@ -28,7 +29,8 @@ public:
     void BeforeFrame();
 
 private:
-    void PressWhenLive(const NamedButton* button);
+    // Taps the button if it is live and no button was pressed just before; true when it tapped.
+    bool PressWhenLive(const NamedButton* button);
     void Play(const AutopilotAim::Rules& rules);
     [[nodiscard]] AutopilotAim::Rules TutorialRules() const;
 
@@ -39,6 +41,9 @@ private:
     AutopilotAim aim;
     const NamedButton* startButton;
     const NamedButton* retryButton;
+    const NamedButton* resumeButton;
+    const NamedButton* tiltBackButton;
+    const NamedButton* optionsBackButton;
     Taps taps;
     long framesSincePress = kPressAgain;
 };

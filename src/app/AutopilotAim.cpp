@@ -90,7 +90,7 @@ AutopilotAim::AutopilotAim(const GameSceneRefs& refs) : gyro(refs.gyro), shootin
                            nullptr,
                            enemy->gameObject().GetComponent<Health>(),
                            {},
-                           false});
+                           0.0f});
     };
     for (const Enemy* enemy : refs.enemyPool->enemies) watchEnemy(enemy);
     watchEnemy(refs.tutorialManager->enemy1);
@@ -100,7 +100,7 @@ AutopilotAim::AutopilotAim(const GameSceneRefs& refs) : gyro(refs.gyro), shootin
         if (pool == nullptr) continue;
         for (const Powerup* pickup : pool->powerups) {
             watched.push_back(
-                {nullptr, nullptr, pickup, pickup->gameObject().GetComponent<Health>(), {}, false});
+                {nullptr, nullptr, pickup, pickup->gameObject().GetComponent<Health>(), {}, 0.0f});
         }
     }
     AddShots(enemyShots, refs.enemyManager->projectilePool);

@@ -26,7 +26,7 @@ struct SimOptions {
     std::string dataDirectory;     // empty: found next to the program
     bool autoplay = false;         // the autopilot plays, retrying after each game over
     int runs = 0;                  // with autoplay: seeds played, each to its first game over; 0: one run
-    bool randomInput = false;      // random taps, tilts and focus changes
+    bool randomInput = false;      // spells of random play between spells of the autopilot's
     bool check = false;            // the game's invariants checked after every frame
     bool help = false;
 

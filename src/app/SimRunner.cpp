@@ -43,6 +43,12 @@ int Fail(const std::string& message) {
     return kBadInput;
 }
 
+int CheckFailed(long frame, const HeadlessDevice& device, const std::string& what) {
+    std::cerr << "twintilt sim: check failed after frame " << frame << " (" << device.RealTimeSinceStartup()
+              << " s): " << what << "\n";
+    return kCheckFailed;
+}
+
 std::optional<std::string> ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -136,10 +142,16 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
             Autopilot pilot(refs, device);
             pilot.retry = false;
             device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
+            std::optional<SoakMonitor> monitor;
+            if (options.check) monitor.emplace(refs);
             const GameManager& flow = *refs.gameManager;
             for (long frame = 0; frame < options.frames && flow.state != GameState_t::GameOver; ++frame) {
                 scene.RunFrame();
                 survival.reachedSession |= flow.state == GameState_t::Session;
+                if (!monitor) continue;
+                if (const auto broken = monitor->AfterFrame(device.RealTimeSinceStartup())) {
+                    return CheckFailed(frame, device, *broken);
+                }
             }
             survival.seconds = flow.sessionTime;
             survival.ended = flow.state == GameState_t::GameOver;
@@ -208,21 +220,18 @@ int PlayOneRun(const SimOptions& options, SimScript script, std::FILE* traceStre
         if (pilot) pilot->BeforeFrame();
         if (randomInput) randomInput->BeforeFrame();
     };
-    auto checkFailed = [&device](long frame, const std::string& what) {
-        std::cerr << "twintilt sim: check failed after frame " << frame << " ("
-                  << device.RealTimeSinceStartup() << " s): " << what << "\n";
-        return kCheckFailed;
-    };
     for (long frame = 0; frame < options.frames; ++frame) {
         scene.RunFrame();
         observer.AfterFrame();
         if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
+        // The trace has what the device recorded; dropping it keeps long runs flat.
+        device.ClearRecords();
         if (!monitor) continue;
         if (const auto broken = monitor->AfterFrame(device.RealTimeSinceStartup()))
-            return checkFailed(frame, *broken);
+            return CheckFailed(frame, device, *broken);
     }
     if (monitor) {
-        if (const auto broken = monitor->Finish()) return checkFailed(options.frames - 1, *broken);
+        if (const auto broken = monitor->Finish()) return CheckFailed(options.frames - 1, device, *broken);
     }
     trace.Write("summary", observer.Summary());
 

@@ -18,7 +18,6 @@
 #include "effects/BloodSplatter.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
-#include "enemies/EnemySpin.h"
 #include "enemies/EnemyTeleport.h"
 #include "enemies/PoolOfEnemies.h"
 #include "enemies/SpawnAngleManager.h"
@@ -187,8 +186,6 @@ std::optional<std::string> SoakMonitor::CheckAngles() const {
     };
     for (const Enemy* enemy : refs->enemyPool->enemies) {
         if (!enemy->IsActive()) continue;
-        // A spinner gives its angle back once it circles.
-        if (dynamic_cast<const EnemySpin*>(enemy) && enemy->IsInPosition()) continue;
         if (auto broken = hold(enemy->spawnAngle, enemy->gameObject().name)) return broken;
     }
     for (const PoolOfPowerups* pool :

@@ -22,8 +22,8 @@ struct GameSceneRefs;
 // (the trace observer), since those count as the start. Checks allocate nothing while all holds.
 class SoakMonitor {
 public:
-    static constexpr double kMemoryBaseline = 600.0;           // seconds of real time
-    static constexpr long kMemoryMargin = 4L * 1024L * 1024L;  // bytes the end may exceed it by
+    static constexpr double kMemoryBaseline = 600.0;      // seconds of real time
+    static constexpr long kMemoryMargin = 1024L * 1024L;  // bytes the end may exceed it by
 
     explicit SoakMonitor(const GameSceneRefs& refs);
 

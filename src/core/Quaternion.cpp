@@ -24,23 +24,13 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
-    const Quaternion qx = AngleAxis(degrees.x, {1, 0, 0});
-    const Quaternion qy = AngleAxis(degrees.y, {0, 1, 0});
-    const Quaternion qz = AngleAxis(degrees.z, {0, 0, 1});
-    return qy * qx * qz;
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    const Vector3 u{x, y, z};
-    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
+    // qy * qx * qz; a zero angle gives the identity, whose product changes nothing. Most
+    // rotations of the game are rolls about z alone.
+    Quaternion result;
+    if (degrees.y != 0.0f) result = AngleAxis(degrees.y, {0, 1, 0});
+    if (degrees.x != 0.0f) result = result * AngleAxis(degrees.x, {1, 0, 0});
+    if (degrees.z != 0.0f) result = result * AngleAxis(degrees.z, {0, 0, 1});
+    return result;
 }
 
 Vector3 Quaternion::EulerAngles() const {

@@ -20,8 +20,18 @@ struct Quaternion {
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
     [[nodiscard]] Vector3 EulerAngles() const;
     [[nodiscard]] Quaternion Inverse() const { return {-x, -y, -z, w}; }
-    [[nodiscard]] Quaternion operator*(const Quaternion& o) const;
-    [[nodiscard]] Vector3 operator*(Vector3 v) const;
+    // Exactly no rotation: products with it change nothing, so callers may skip them.
+    [[nodiscard]] bool IsIdentity() const { return x == 0.0f && y == 0.0f && z == 0.0f && w == 1.0f; }
+    // Inline: transforms apply these for every object up the parent chain.
+    [[nodiscard]] Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    [[nodiscard]] Vector3 operator*(Vector3 v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     [[nodiscard]] bool ApproximatelyEquals(const Quaternion& o, float epsilon = 1e-5f) const;
 };
 

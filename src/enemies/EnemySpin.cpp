@@ -36,6 +36,9 @@ void EnemySpin::OnPosition() {
     if (SpawnAngleManager* angles = manager ? manager->spawnAngleManager : nullptr) {
         angles->ReturnAngleToSpawnPool(spawnAngle);
     }
+    // It holds no angle from now on, so its death gives back nothing: by then another enemy or a
+    // pickup may hold this one, and a second return would hand it out twice.
+    spawnAngle = -1;
     SetChaseAngles();
     Enemy::OnPosition();
 }

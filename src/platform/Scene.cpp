@@ -80,21 +80,23 @@ void Scene::AwakeNew() {
         Component* component = components[i];
         component->awoken = true;
         component->Awake();
+        unstarted.push_back(component);
     }
     awokenCount = end;
 }
 
 void Scene::StartPass() {
+    // Only the components still waiting are looked at: after the first frames they are few.
     passList.clear();
-    for (std::size_t i = 0; i < awokenCount; ++i) {
-        Component* component = components[i];
-        if (!component->started && Runs(*component)) passList.push_back(component);
+    for (Component* component : unstarted) {
+        if (Runs(*component)) passList.push_back(component);
     }
     for (Component* component : passList) {
         if (component->started || !Runs(*component)) continue;
         component->started = true;
         component->Start();
     }
+    if (!passList.empty()) std::erase_if(unstarted, [](const Component* component) { return component->started; });
 }
 
 void Scene::UpdatePass() {

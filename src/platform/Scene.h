@@ -73,6 +73,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
     std::vector<Component*> passList;
+    std::vector<Component*> unstarted;  // awoken but not started, in creation order
     std::vector<Camera*> cameras;
     std::vector<Camera*> cameraOrder;
     std::vector<SkeletonAnimation*> skeletons;

@@ -22,12 +22,18 @@ void Transform::SetPosition(Vector3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
 }
 
+// Most objects neither turn nor scale: the steps below skip products with the identity, which
+// would change nothing.
+
 Quaternion Transform::rotation() const {
-    return parent ? parent->rotation() * localRotation : localRotation;
+    if (!parent) return localRotation;
+    const Quaternion above = parent->rotation();
+    return above.IsIdentity() ? localRotation : above * localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation = parent ? parent->rotation().Inverse() * world : world;
+    const Quaternion above = parent ? parent->rotation() : Quaternion::Identity();
+    localRotation = above.IsIdentity() ? world : above.Inverse() * world;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -35,13 +41,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = localRotation * Vector3::Scale(localScale, local) + localPosition;
+    Vector3 inParent = localScale == Vector3::One() ? local : Vector3::Scale(localScale, local);
+    if (!localRotation.IsIdentity()) inParent = localRotation * inParent;
+    inParent += localPosition;
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = localRotation.Inverse() * (inParent - localPosition);
+    Vector3 unrotated = inParent - localPosition;
+    if (!localRotation.IsIdentity()) unrotated = localRotation.Inverse() * unrotated;
+    if (localScale == Vector3::One()) return unrotated;
     auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
     return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y), divide(unrotated.z, localScale.z)};
 }

@@ -8,7 +8,7 @@
 namespace twintilt::testing {
 namespace {
 
-constexpr float kWarmUp = 1.0f;           // seconds of a session that may still allocate
+constexpr float kWarmUp = 1.0f;            // seconds of a session that may still allocate
 constexpr long kSessionFrames = 60 * 600;  // ten minutes of session, over as many sessions as it takes
 
 // Ten minutes of autopilot play, retrying after each game over: once a session has run its first

@@ -159,6 +159,14 @@ TEST_F(ScenarioTest, ALaterStartGoesStraightToASession) {
     EXPECT_EQ(StoredSettings()["tutorialDone"], 1);
 }
 
+// A short soak: random play through the tutorial, sessions and pauses breaks none of the checks.
+TEST_F(ScenarioTest, RandomPlayKeepsEveryCheckedPromise) {
+    const SimRun run = RunSimulation(scratch, "--random-input --check --seconds 240 --seed 3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.States(), {"Tutorial", "Session"})) << run.output;
+    EXPECT_TRUE(Contains(run.States(), {"Session", "Pause"})) << run.output;
+}
+
 TEST_F(ScenarioTest, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
     std::ofstream(scratch / "bad.jsonl") << "{\"frame\":3,\"press\":\"nowhere\"}\n";
     std::ofstream(scratch / "broken.jsonl") << "{\"frame\":3\n";

@@ -102,7 +102,7 @@ TEST_F(EnemySpinTest, SwitchesPointWhenTheChasedOneReachesTheRestriction) {
     }
 }
 
-TEST_F(EnemySpinTest, FreesItsEntryAngleOnArrivalAndTheManagerFreesItAgainAtDeath) {
+TEST_F(EnemySpinTest, FreesItsEntryAngleOnArrivalAndHoldsNoneAfterwards) {
     (void)rig.DrawAllBut({300});
     rig.manager->Spawn();
     ASSERT_TRUE(spin->IsActive());
@@ -110,12 +110,12 @@ TEST_F(EnemySpinTest, FreesItsEntryAngleOnArrivalAndTheManagerFreesItAgainAtDeat
     EXPECT_FALSE(IsFree(300));
     ASSERT_TRUE(rig.WalkIn(*spin));
     EXPECT_TRUE(IsFree(300)) << "free again while the enemy lives";
+    EXPECT_EQ(spin->spawnAngle, -1);
 
     const int heldByAnother = rig.angles->GetRandomSpawnAngle();
     ASSERT_EQ(heldByAnother, 300);
     spin->Kill();
-    // The pools do not know who holds an angle: the second return frees an angle someone holds.
-    EXPECT_TRUE(IsFree(300));
+    EXPECT_FALSE(IsFree(300)) << "its death must not free an angle another holder has taken";
 }
 
 }  // namespace
