@@ -159,10 +159,12 @@ TEST_F(ScenarioTest, ALaterStartGoesStraightToASession) {
     EXPECT_EQ(StoredSettings()["tutorialDone"], 1);
 }
 
-// A short soak: random play through the tutorial, sessions and pauses breaks none of the checks.
+// Ten minutes of random play through the tutorial, sessions and pauses: no warning or error in the
+// log and none of the checks (angles held once, pools consistent, handlers once) broken.
 TEST_F(ScenarioTest, RandomPlayKeepsEveryCheckedPromise) {
-    const SimRun run = RunSimulation(scratch, "--random-input --check --seconds 240 --seed 3");
+    const SimRun run = RunSimulation(scratch, "--random-input --check --seconds 600 --seed 3");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Problems().empty()) << run.Problems().front();
     EXPECT_TRUE(Contains(run.States(), {"Tutorial", "Session"})) << run.output;
     EXPECT_TRUE(Contains(run.States(), {"Session", "Pause"})) << run.output;
 }
