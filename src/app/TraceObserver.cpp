@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Taps.h"
 #include "app/TraceWriter.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "combat/Health.h"
@@ -64,11 +65,6 @@ void ForEachPowerup(const PowerupManager* manager, Visit visit) {
         if (pool == nullptr) continue;
         for (Powerup* powerup : pool->powerups) visit(*powerup);
     }
-}
-
-bool IsLive(const NamedButton& button) {
-    if (button.screenButton) return button.screenButton->isActive && button.screenButton->gameObject().activeInHierarchy();
-    return button.worldButton->isActive && button.worldButton->gameObject().activeInHierarchy();
 }
 
 // Width and height in screen pixels of the button's touch area.
@@ -286,7 +282,7 @@ json TraceObserver::Snapshot() const {
         const Vector2 centre = button.ScreenPoint();
         const Vector2 size = ScreenSize(button);
         buttons.push_back(
-            {{"name", button.name}, {"live", IsLive(button)}, {"x", centre.x}, {"y", centre.y}, {"w", size.x}, {"h", size.y}});
+            {{"name", button.name}, {"live", Taps::IsLive(button)}, {"x", centre.x}, {"y", centre.y}, {"w", size.x}, {"h", size.y}});
     }
     snapshot["buttons"] = std::move(buttons);
     return snapshot;

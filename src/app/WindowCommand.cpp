@@ -16,6 +16,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/SettingsReport.h"
 #include "app/SimScript.h"
+#include "app/Taps.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
@@ -76,17 +77,12 @@ std::optional<SimScript> ReadScript(const std::string& file, std::string& error)
     return SimScript::Parse(text.str(), file, error);
 }
 
-bool IsLive(const NamedButton* button) {
-    return button && button->screenButton && button->screenButton->isActive &&
-           button->screenButton->gameObject().activeInHierarchy();
-}
-
 // Escape (and a gamepad's start button) works the pause button, or the pause screen's back button,
 // with a tap where a finger would go.
 void PressPauseOrBack(const GameSceneRefs& refs, SdlDevice& device) {
     for (const char* name : {"pause", "pause.back"}) {
         const NamedButton* button = refs.Button(name);
-        if (!IsLive(button)) continue;
+        if (button == nullptr || !Taps::IsLive(*button)) continue;
         const Vector2 at = button->ScreenPoint();
         device.QueueTouch({kEscapeFinger, TouchPhase::Began, at});
         device.QueueTouch({kEscapeFinger, TouchPhase::Ended, at});
