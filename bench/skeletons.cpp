@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/TestWorld.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SkeletonData.h"
+#include "support/TestWorld.h"
 
 namespace twintilt {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "platform/BoxCollider2D.h"
+#include "support/TestWorld.h"
 
 namespace twintilt {
 namespace {

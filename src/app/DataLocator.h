@@ -14,7 +14,8 @@ public:
     // The folders tried, in order, for an empty `given`.
     [[nodiscard]] static std::vector<std::filesystem::path> Candidates();
     // The first candidate that holds the data, or nothing; `looked` lists what was tried.
-    [[nodiscard]] static std::optional<std::filesystem::path> Find(const std::string& given, std::string& looked);
+    [[nodiscard]] static std::optional<std::filesystem::path> Find(const std::string& given,
+                                                                   std::string& looked);
 };
 
 }  // namespace twintilt

@@ -46,7 +46,8 @@ LeaderboardScreen::LeaderboardScreen(Scene& scene, AssetLibrary& assets) {
     title.text = "BEST TIMES";
     title.color = kLatestColour;
     for (int i = 0; i < kRows; ++i) {
-        rows[static_cast<std::size_t>(i)] = &AddText(scene, *root, "leaderboardRow", 5.6f - 1.35f * static_cast<float>(i), 0.9f);
+        rows[static_cast<std::size_t>(i)] =
+            &AddText(scene, *root, "leaderboardRow", 5.6f - 1.35f * static_cast<float>(i), 0.9f);
     }
     notice = &AddText(scene, *root, "leaderboardNotice", -9.0f, 0.7f);
     root->SetActive(false);

@@ -20,7 +20,8 @@ public:
     // Screen pixels of the centre of a named button's touch area, or nothing for unknown names.
     using ButtonLocator = std::function<std::optional<Vector2>(const std::string& name)>;
 
-    ScriptPlayer(SimScript script, ButtonLocator locator) : steps(std::move(script.steps)), locate(std::move(locator)) {}
+    ScriptPlayer(SimScript script, ButtonLocator locator)
+        : steps(std::move(script.steps)), locate(std::move(locator)) {}
 
     // The first pressed button name the locator does not know, checked before a run starts.
     [[nodiscard]] std::optional<std::string> FirstUnknownButton() const;

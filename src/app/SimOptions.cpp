@@ -15,10 +15,14 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 bool ParseAnswer(const std::string& text, HeadlessGameServices::Answer& out) {
-    if (text == "ok") out = HeadlessGameServices::Answer::Success;
-    else if (text == "fail") out = HeadlessGameServices::Answer::Failure;
-    else if (text == "never") out = HeadlessGameServices::Answer::Never;
-    else return false;
+    if (text == "ok")
+        out = HeadlessGameServices::Answer::Success;
+    else if (text == "fail")
+        out = HeadlessGameServices::Answer::Failure;
+    else if (text == "never")
+        out = HeadlessGameServices::Answer::Never;
+    else
+        return false;
     return true;
 }
 
@@ -56,7 +60,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             continue;
         }
         if (i + 1 >= args.size()) {
-            error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument \"" + flag + "\"";
+            error =
+                flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument \"" + flag + "\"";
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -67,17 +72,21 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         if (flag == "--seed") {
             if (!ParseNumber(value, options.seed)) return bad("a whole number");
         } else if (flag == "--dt") {
-            if (!ParseNumber(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0.0f || options.dt > 1.0f) {
+            if (!ParseNumber(value, options.dt) || !std::isfinite(options.dt) || options.dt <= 0.0f ||
+                options.dt > 1.0f) {
                 return bad("seconds between 0 and 1");
             }
         } else if (flag == "--frames") {
-            if (!ParseNumber(value, options.frames) || options.frames < 0) return bad("a whole number of frames");
+            if (!ParseNumber(value, options.frames) || options.frames < 0)
+                return bad("a whole number of frames");
             framesGiven = true;
         } else if (flag == "--seconds") {
-            if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0f) return bad("seconds");
+            if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0f)
+                return bad("seconds");
             secondsGiven = true;
         } else if (flag == "--screen") {
-            if (!ParseScreen(value, options.screenWidth, options.screenHeight)) return bad("WIDTHxHEIGHT in pixels");
+            if (!ParseScreen(value, options.screenWidth, options.screenHeight))
+                return bad("WIDTHxHEIGHT in pixels");
         } else if (flag == "--settings") {
             options.settingsFile = value;
         } else if (flag == "--script") {
@@ -89,9 +98,12 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         } else if (flag == "--report") {
             if (!ParseAnswer(value, options.report)) return bad("ok, fail or never");
         } else if (flag == "--tutorial") {
-            if (value == "on") options.tutorial = true;
-            else if (value == "off") options.tutorial = false;
-            else return bad("on or off");
+            if (value == "on")
+                options.tutorial = true;
+            else if (value == "off")
+                options.tutorial = false;
+            else
+                return bad("on or off");
         } else if (flag == "--data") {
             options.dataDirectory = value;
         } else if (flag == "--runs") {

@@ -19,7 +19,7 @@ struct SimOptions {
     int screenHeight = 1080;
     std::string settingsFile;  // empty: fresh settings kept in memory
     std::string scriptFile;
-    std::string traceFile;     // empty: no trace; "-": standard output
+    std::string traceFile;  // empty: no trace; "-": standard output
     HeadlessGameServices::Answer signIn = HeadlessGameServices::Answer::Success;
     HeadlessGameServices::Answer report = HeadlessGameServices::Answer::Success;
     std::optional<bool> tutorial;  // overrides the scene's doTutorial when set
@@ -30,7 +30,8 @@ struct SimOptions {
     bool check = false;            // the game's invariants checked after every frame
     bool help = false;
 
-    [[nodiscard]] static std::optional<SimOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    [[nodiscard]] static std::optional<SimOptions> Parse(const std::vector<std::string>& args,
+                                                         std::string& error);
     [[nodiscard]] static const char* Usage();
 };
 

@@ -16,7 +16,8 @@ struct LineError {
 
 float Number(const json& object, const char* key) {
     const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) throw LineError{std::string("\"") + key + "\" must be a number"};
+    if (it == object.end() || !it->is_number())
+        throw LineError{std::string("\"") + key + "\" must be a number"};
     return it->get<float>();
 }
 
@@ -33,14 +34,18 @@ ScriptAction ReadAction(const json& line) {
     static const char* const kActions[] = {"touch", "tap", "press", "gravity", "key", "focus", "snapshot"};
     int found = 0;
     for (const char* name : kActions) found += line.contains(name) ? 1 : 0;
-    if (found != 1) throw LineError{"expected exactly one of touch, tap, press, gravity, key, focus, snapshot"};
+    if (found != 1)
+        throw LineError{"expected exactly one of touch, tap, press, gravity, key, focus, snapshot"};
 
     if (line.contains("touch")) {
         const json& t = line["touch"];
         if (!t.is_object()) throw LineError{"\"touch\" must be an object"};
-        if (!t.contains("phase") || !t["phase"].is_string()) throw LineError{"\"touch\" needs a \"phase\" string"};
-        if (!t.contains("id") || !t["id"].is_number_integer()) throw LineError{"\"touch\" needs an integer \"id\""};
-        return ScriptTouch{t["id"].get<int>(), PhaseFromName(t["phase"].get<std::string>()), Number(t, "x"), Number(t, "y")};
+        if (!t.contains("phase") || !t["phase"].is_string())
+            throw LineError{"\"touch\" needs a \"phase\" string"};
+        if (!t.contains("id") || !t["id"].is_number_integer())
+            throw LineError{"\"touch\" needs an integer \"id\""};
+        return ScriptTouch{t["id"].get<int>(), PhaseFromName(t["phase"].get<std::string>()), Number(t, "x"),
+                           Number(t, "y")};
     }
     if (line.contains("tap")) {
         const json& t = line["tap"];
@@ -73,7 +78,8 @@ ScriptAction ReadAction(const json& line) {
         if (!line["focus"].is_boolean()) throw LineError{"\"focus\" must be true or false"};
         return ScriptFocus{line["focus"].get<bool>()};
     }
-    if (!line["snapshot"].is_boolean() || !line["snapshot"].get<bool>()) throw LineError{"\"snapshot\" must be true"};
+    if (!line["snapshot"].is_boolean() || !line["snapshot"].get<bool>())
+        throw LineError{"\"snapshot\" must be true"};
     return ScriptSnapshot{};
 }
 
@@ -93,7 +99,8 @@ std::optional<KeyCode> KeyFromName(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<SimScript> SimScript::Parse(const std::string& text, const std::string& sourceName, std::string& error) {
+std::optional<SimScript> SimScript::Parse(const std::string& text, const std::string& sourceName,
+                                          std::string& error) {
     SimScript script;
     std::istringstream lines(text);
     std::string line;
@@ -104,7 +111,8 @@ std::optional<SimScript> SimScript::Parse(const std::string& text, const std::st
         try {
             const json parsed = json::parse(line, nullptr, false);
             if (parsed.is_discarded() || !parsed.is_object()) throw LineError{"not a JSON object"};
-            if (!parsed.contains("frame") || !parsed["frame"].is_number_integer() || parsed["frame"].get<long>() < 0) {
+            if (!parsed.contains("frame") || !parsed["frame"].is_number_integer() ||
+                parsed["frame"].get<long>() < 0) {
                 throw LineError{"\"frame\" must be a whole number from 0"};
             }
             script.steps.push_back({parsed["frame"].get<long>(), ReadAction(parsed)});

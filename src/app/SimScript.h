@@ -37,7 +37,8 @@ struct ScriptFocus {
 };
 struct ScriptSnapshot {};
 
-using ScriptAction = std::variant<ScriptTouch, ScriptTap, ScriptPress, ScriptGravity, ScriptKey, ScriptFocus, ScriptSnapshot>;
+using ScriptAction =
+    std::variant<ScriptTouch, ScriptTap, ScriptPress, ScriptGravity, ScriptKey, ScriptFocus, ScriptSnapshot>;
 
 struct ScriptStep {
     long frame = 0;
@@ -48,8 +49,8 @@ struct SimScript {
     std::vector<ScriptStep> steps;  // sorted by frame, file order kept within a frame
 
     // Parses the whole text; on error returns nothing and sets `error`.
-    [[nodiscard]] static std::optional<SimScript> Parse(const std::string& text, const std::string& sourceName,
-                                                        std::string& error);
+    [[nodiscard]] static std::optional<SimScript> Parse(const std::string& text,
+                                                        const std::string& sourceName, std::string& error);
 };
 
 // Key names of the script ("A".."Z", "Up", "Down", "Left", "Right", "Escape", "Space", "Return").

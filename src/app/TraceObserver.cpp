@@ -5,11 +5,11 @@
 #include "app/Taps.h"
 #include "app/TraceWriter.h"
 #include "backends/headless/HeadlessDevice.h"
+#include "combat/Gyro.h"
 #include "combat/Health.h"
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
 #include "combat/PlayerTarget.h"
-#include "combat/Gyro.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
 #include "combat/Weapon.h"
@@ -103,16 +103,21 @@ void TraceObserver::Subscribe() {
         player->OnBlock.Subscribe<&TraceObserver::Player_OnBlock>(this);
     }
     if (refs->target) refs->target->OnHurt.Subscribe<&TraceObserver::Target_OnHurt>(this);
-    ForEachPowerup(refs->powerupManager,
-                   [this](Powerup& powerup) { powerup.OnDestroyed.Subscribe<&TraceObserver::Powerup_OnDestroyed>(this); });
-    if (refs->playerManager) refs->playerManager->OnGameOver.Subscribe<&TraceObserver::PlayerManager_OnGameOver>(this);
-    if (refs->musicPlayer) refs->musicPlayer->OnOperation.Subscribe<&TraceObserver::MusicPlayer_OnOperation>(this);
+    ForEachPowerup(refs->powerupManager, [this](Powerup& powerup) {
+        powerup.OnDestroyed.Subscribe<&TraceObserver::Powerup_OnDestroyed>(this);
+    });
+    if (refs->playerManager)
+        refs->playerManager->OnGameOver.Subscribe<&TraceObserver::PlayerManager_OnGameOver>(this);
+    if (refs->musicPlayer)
+        refs->musicPlayer->OnOperation.Subscribe<&TraceObserver::MusicPlayer_OnOperation>(this);
 }
 
 void TraceObserver::HookDevice() {
     device->keepRecords = false;
     device->onLog = [this](const HeadlessDevice::LogLine& line) {
-        const char* level = line.level == LogLevel::Info ? "info" : line.level == LogLevel::Warning ? "warning" : "error";
+        const char* level = line.level == LogLevel::Info      ? "info"
+                            : line.level == LogLevel::Warning ? "warning"
+                                                              : "error";
         trace->Write("log", {{"text", line.text}, {"level", level}});
     };
     device->onSound = [this](const HeadlessDevice::SoundPlayed& sound) {
@@ -143,7 +148,8 @@ const char* TraceObserver::SideOf(const Object* shooter) const {
 void TraceObserver::Enemy_OnShot(Object* sender, const ShootingEventArgs* args) {
     const auto* enemy = dynamic_cast<const Enemy*>(sender);
     if (enemy == nullptr || args == nullptr) return;
-    Game("shot", {{"kind", KindOf(*enemy)}, {"x", args->shootingPosition.x}, {"y", args->shootingPosition.y}});
+    Game("shot",
+         {{"kind", KindOf(*enemy)}, {"x", args->shootingPosition.x}, {"y", args->shootingPosition.y}});
 }
 
 void TraceObserver::Enemy_OnKill(Object* sender, const KillEventArgs* /*args*/) {
@@ -196,7 +202,8 @@ void TraceObserver::AfterFrame() {
         lastState = game.state;
         trace->Write("state", {{"state", ToString(game.state)}});
     }
-    if (game.state == GameState_t::Session || game.state == GameState_t::Pause || game.state == GameState_t::GameOver) {
+    if (game.state == GameState_t::Session || game.state == GameState_t::Pause ||
+        game.state == GameState_t::GameOver) {
         lastSessionTime = game.sessionTime;
     }
     if (refs->enemyPool) {
@@ -235,15 +242,17 @@ json TraceObserver::Snapshot() const {
     json snapshot = {{"state", ToString(game.state)},
                      {"sessionTime", game.sessionTime},
                      {"timeScale", game.engine().time.timeScale}};
-    if (refs->target) snapshot["target"] = {{"health", refs->target->CurrentHealth()}, {"max", refs->target->MaxHealth()}};
+    if (refs->target)
+        snapshot["target"] = {{"health", refs->target->CurrentHealth()}, {"max", refs->target->MaxHealth()}};
     json shooters = json::array();
     const PlayerActor* players[2] = {refs->playerOne, refs->playerTwo};
     for (int i = 0; i < 2; ++i) {
         if (players[i] == nullptr) continue;
-        shooters.push_back({{"side", i == 0 ? "left" : "right"},
-                            {"weapon", players[i]->weapon ? json(players[i]->weapon->gameObject().name) : json(nullptr)},
-                            {"kills", players[i]->EnemiesKilled()},
-                            {"locked", players[i]->IsShootingLocked()}});
+        shooters.push_back(
+            {{"side", i == 0 ? "left" : "right"},
+             {"weapon", players[i]->weapon ? json(players[i]->weapon->gameObject().name) : json(nullptr)},
+             {"kills", players[i]->EnemiesKilled()},
+             {"locked", players[i]->IsShootingLocked()}});
     }
     snapshot["shooters"] = std::move(shooters);
     json enemies = json::array();
@@ -266,8 +275,9 @@ json TraceObserver::Snapshot() const {
         if (player != nullptr) playerProjectiles += CountActive(player->projectilePool);
     }
     for (const Weapon* weapon : refs->weapons) playerProjectiles += CountActive(weapon->projectiles);
-    snapshot["projectiles"] = {{"player", playerProjectiles},
-                               {"enemy", refs->enemyManager ? CountActive(refs->enemyManager->projectilePool) : 0}};
+    snapshot["projectiles"] = {
+        {"player", playerProjectiles},
+        {"enemy", refs->enemyManager ? CountActive(refs->enemyManager->projectilePool) : 0}};
     json pickups = json::array();
     ForEachPowerup(refs->powerupManager, [&pickups](const Powerup& powerup) {
         if (!powerup.IsActive()) return;
@@ -281,15 +291,20 @@ json TraceObserver::Snapshot() const {
     for (const NamedButton& button : refs->buttons) {
         const Vector2 centre = button.ScreenPoint();
         const Vector2 size = ScreenSize(button);
-        buttons.push_back(
-            {{"name", button.name}, {"live", Taps::IsLive(button)}, {"x", centre.x}, {"y", centre.y}, {"w", size.x}, {"h", size.y}});
+        buttons.push_back({{"name", button.name},
+                           {"live", Taps::IsLive(button)},
+                           {"x", centre.x},
+                           {"y", centre.y},
+                           {"w", size.x},
+                           {"h", size.y}});
     }
     snapshot["buttons"] = std::move(buttons);
     return snapshot;
 }
 
 json TraceObserver::Summary() const {
-    return {{"state", ToString(refs->gameManager->state)}, {"sessionTime", lastSessionTime}, {"scores", scores}};
+    return {
+        {"state", ToString(refs->gameManager->state)}, {"sessionTime", lastSessionTime}, {"scores", scores}};
 }
 
 }  // namespace twintilt

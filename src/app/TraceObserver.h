@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/GameScene.h"
-#include "core/EventArgs.h"
 #include "core/Enums.h"
+#include "core/EventArgs.h"
 
 namespace twintilt {
 

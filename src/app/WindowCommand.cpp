@@ -25,11 +25,11 @@
 #include "content/ContentError.h"
 #include "content/GameScene.h"
 #include "flow/Vibration.h"
-#include "widgets/TouchUIButton.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "widgets/TouchUIButton.h"
 
 namespace twintilt {
 
@@ -193,7 +193,8 @@ int RunWindow(const std::vector<std::string>& args) {
     }
     std::string looked;
     const auto dataDirectory = DataLocator::Find(options.dataDirectory, looked);
-    if (!dataDirectory) return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
+    if (!dataDirectory)
+        return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
     std::optional<SimScript> script;
     if (!options.scriptFile.empty()) {
         script = ReadScript(options.scriptFile, error);
@@ -212,7 +213,8 @@ int RunWindow(const std::vector<std::string>& args) {
         settings = std::make_unique<MemorySettingsStore>();
     }
     SqliteLeaderboard leaderboard(warn);
-    if (const auto database = DesktopPaths::LeaderboardFile(why); !database || !DesktopPaths::CreateFolderFor(*database, why)) {
+    if (const auto database = DesktopPaths::LeaderboardFile(why);
+        !database || !DesktopPaths::CreateFolderFor(*database, why)) {
         warn(why + "; scores are not kept this run");
     } else {
         (void)leaderboard.Open(*database);
@@ -232,7 +234,8 @@ int RunWindow(const std::vector<std::string>& args) {
         return kNoWindow;
     }
     audio.Open();
-    for (const WindowOptions::Screenshot& shot : options.screenshots) device.ScheduleScreenshot(shot.frame, shot.file);
+    for (const WindowOptions::Screenshot& shot : options.screenshots)
+        device.ScheduleScreenshot(shot.frame, shot.file);
 
     Engine engine(device, options.seed);
     device.FollowVSyncOf(engine.time);
@@ -244,7 +247,8 @@ int RunWindow(const std::vector<std::string>& args) {
     } catch (const ContentError& bad) {
         return Fail(std::string("bad game data: ") + bad.what());
     }
-    audio.Load(assets.SoundGroups(), std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    audio.Load(assets.SoundGroups(),
+               std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
     LeaderboardScreen leaderboardScreen(scene, assets);
 
     std::optional<ScriptPlayer> player;
@@ -258,7 +262,8 @@ int RunWindow(const std::vector<std::string>& args) {
             return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
         }
     }
-    for (long frame = 0; !device.QuitRequested() && (options.quitAfter < 0 || frame < options.quitAfter); ++frame) {
+    for (long frame = 0; !device.QuitRequested() && (options.quitAfter < 0 || frame < options.quitAfter);
+         ++frame) {
         const bool scripted = player && frame <= player->LastFrame();
         device.SetFixedFrameTime(scripted ? std::optional<float>(kScriptFrameTime) : std::nullopt);
         if (player) player->Apply(frame, device);

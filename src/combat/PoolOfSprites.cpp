@@ -18,7 +18,8 @@ PooledSprite* PoolOfSprites::GetRandomSprite() {
         if (!member->IsActive()) freeMembers.push_back(member);
     }
     if (freeMembers.empty()) return nullptr;
-    return freeMembers[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(freeMembers.size())))];
+    return freeMembers[static_cast<std::size_t>(
+        engine().random.Range(0, static_cast<int>(freeMembers.size())))];
 }
 
 void PoolOfSprites::Deactivate() {

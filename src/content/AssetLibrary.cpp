@@ -45,7 +45,8 @@ void AssetLibrary::LoadSprites(const DataNode& root) {
             frame.name = frameNode.String("name");
             RequireUnique(frameNames, frame.name, frameNode);
             frame.size = frameNode.Vec2("size");
-            if (frame.size.x <= 0.0f || frame.size.y <= 0.0f) frameNode.Child("size").Fail("expected positive sizes");
+            if (frame.size.x <= 0.0f || frame.size.y <= 0.0f)
+                frameNode.Child("size").Fail("expected positive sizes");
             collection.frames.push_back(std::move(frame));
         }
     }
@@ -64,7 +65,8 @@ void AssetLibrary::LoadSkeletons(const DataNode& root) {
             clip.name = clipNode.String("name");
             RequireUnique(clipNames, clip.name, clipNode);
             clip.duration = clipNode.Float("duration");
-            if (clip.duration <= 0.0f) clipNode.Child("duration").Fail("expected a positive duration in seconds");
+            if (clip.duration <= 0.0f)
+                clipNode.Child("duration").Fail("expected a positive duration in seconds");
             float previous = 0.0f;
             if (clipNode.Has("events")) {
                 for (const DataNode& eventNode : clipNode.Array("events")) {
@@ -88,7 +90,8 @@ void AssetLibrary::LoadSounds(const DataNode& root) {
         group.name = node.String("name");
         RequireUnique(names, group.name, node);
         group.defaultVolume = node.Float("volume", 1.0f);
-        if (group.defaultVolume < 0.0f || group.defaultVolume > 1.0f) node.Child("volume").Fail("expected 0 to 1");
+        if (group.defaultVolume < 0.0f || group.defaultVolume > 1.0f)
+            node.Child("volume").Fail("expected 0 to 1");
         for (const DataNode& clip : node.Array("clips")) group.clips.push_back(clip.AsString());
         if (group.clips.empty()) node.Child("clips").Fail("expected at least one clip");
         soundGroups.push_back(std::move(group));
@@ -108,7 +111,8 @@ Curve AssetLibrary::ReadCurve(const DataNode& node) {
     std::vector<std::pair<float, float>> points;
     for (const DataNode& item : node.Items()) {
         if (item.Has("time")) {
-            keys.push_back({item.Float("time"), item.Float("value"), item.Float("in", 0.0f), item.Float("out", 0.0f)});
+            keys.push_back(
+                {item.Float("time"), item.Float("value"), item.Float("in", 0.0f), item.Float("out", 0.0f)});
         } else {
             const std::vector<DataNode> pair = item.Items();
             if (pair.size() != 2) item.Fail("expected [time, value]");
@@ -130,7 +134,9 @@ void AssetLibrary::LoadCurves(const DataNode& root) {
     for (const std::string& name : root.Keys()) curves[name] = ReadCurve(root.Child(name));
 }
 
-SpriteCollection* AssetLibrary::FindCollection(std::string_view name) { return FindByName(collections, name); }
+SpriteCollection* AssetLibrary::FindCollection(std::string_view name) {
+    return FindByName(collections, name);
+}
 SkeletonData* AssetLibrary::FindSkeleton(std::string_view name) { return FindByName(skeletons, name); }
 AudioClip* AssetLibrary::FindMusic(std::string_view name) { return FindByName(music, name); }
 

@@ -18,7 +18,8 @@ public:
     [[nodiscard]] const std::string& Name() const { return name; }
 
 private:
-    DataFile(std::string fileName, nlohmann::json parsed) : name(std::move(fileName)), document(std::move(parsed)) {}
+    DataFile(std::string fileName, nlohmann::json parsed)
+        : name(std::move(fileName)), document(std::move(parsed)) {}
 
     std::string name;
     nlohmann::json document;

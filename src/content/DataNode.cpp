@@ -11,15 +11,23 @@ namespace {
 
 const char* KindOf(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -49,7 +57,8 @@ std::vector<DataNode> DataNode::Items() const {
     if (!json->is_array()) Fail(std::string("expected an array, found ") + KindOf(*json));
     std::vector<DataNode> items;
     items.reserve(json->size());
-    for (std::size_t i = 0; i < json->size(); ++i) items.emplace_back((*json)[i], where + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < json->size(); ++i)
+        items.emplace_back((*json)[i], where + "[" + std::to_string(i) + "]");
     return items;
 }
 
@@ -65,7 +74,8 @@ std::vector<std::string> DataNode::Keys() const {
 float DataNode::AsFloat() const {
     if (!json->is_number()) Fail(std::string("expected a number, found ") + KindOf(*json));
     const double value = json->get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) Fail("number out of range");
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        Fail("number out of range");
     return static_cast<float>(value);
 }
 
@@ -79,9 +89,11 @@ float DataNode::Float(std::string_view key, float fallback) const { return Has(k
 
 int DataNode::Int(std::string_view key) const {
     const DataNode node = Child(key);
-    if (!node.json->is_number_integer()) node.Fail(std::string("expected an integer, found ") + KindOf(*node.json));
+    if (!node.json->is_number_integer())
+        node.Fail(std::string("expected an integer, found ") + KindOf(*node.json));
     const auto value = node.json->get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) node.Fail("integer out of range");
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        node.Fail("integer out of range");
     return static_cast<int>(value);
 }
 int DataNode::Int(std::string_view key, int fallback) const { return Has(key) ? Int(key) : fallback; }
@@ -89,7 +101,8 @@ int DataNode::Int(std::string_view key, int fallback) const { return Has(key) ? 
 bool DataNode::Bool(std::string_view key, bool fallback) const {
     if (!Has(key)) return fallback;
     const DataNode node = Child(key);
-    if (!node.json->is_boolean()) node.Fail(std::string("expected true or false, found ") + KindOf(*node.json));
+    if (!node.json->is_boolean())
+        node.Fail(std::string("expected true or false, found ") + KindOf(*node.json));
     return node.json->get<bool>();
 }
 
@@ -101,7 +114,8 @@ std::string DataNode::String(std::string_view key, std::string_view fallback) co
 std::vector<float> DataNode::Numbers(std::string_view key, std::size_t count) const {
     const std::vector<DataNode> items = Array(key);
     if (items.size() != count) {
-        Child(key).Fail("expected " + std::to_string(count) + " numbers, found " + std::to_string(items.size()));
+        Child(key).Fail("expected " + std::to_string(count) + " numbers, found " +
+                        std::to_string(items.size()));
     }
     std::vector<float> values;
     for (const DataNode& item : items) values.push_back(item.AsFloat());
@@ -112,18 +126,24 @@ Vector2 DataNode::Vec2(std::string_view key) const {
     const auto v = Numbers(key, 2);
     return {v[0], v[1]};
 }
-Vector2 DataNode::Vec2(std::string_view key, Vector2 fallback) const { return Has(key) ? Vec2(key) : fallback; }
+Vector2 DataNode::Vec2(std::string_view key, Vector2 fallback) const {
+    return Has(key) ? Vec2(key) : fallback;
+}
 
 Vector3 DataNode::Vec3(std::string_view key) const {
     const auto v = Numbers(key, 3);
     return {v[0], v[1], v[2]};
 }
-Vector3 DataNode::Vec3(std::string_view key, Vector3 fallback) const { return Has(key) ? Vec3(key) : fallback; }
+Vector3 DataNode::Vec3(std::string_view key, Vector3 fallback) const {
+    return Has(key) ? Vec3(key) : fallback;
+}
 
 Color DataNode::Colour(std::string_view key) const {
     const auto v = Numbers(key, 4);
     return {v[0], v[1], v[2], v[3]};
 }
-Color DataNode::Colour(std::string_view key, Color fallback) const { return Has(key) ? Colour(key) : fallback; }
+Color DataNode::Colour(std::string_view key, Color fallback) const {
+    return Has(key) ? Colour(key) : fallback;
+}
 
 }  // namespace twintilt

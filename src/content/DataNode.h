@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] DataNode Child(std::string_view key) const;
     [[nodiscard]] std::vector<DataNode> Array(std::string_view key) const;
-    [[nodiscard]] std::vector<DataNode> Items() const;  // this node as an array
+    [[nodiscard]] std::vector<DataNode> Items() const;    // this node as an array
     [[nodiscard]] std::vector<std::string> Keys() const;  // this node as an object
 
     [[nodiscard]] float Float(std::string_view key) const;

@@ -14,7 +14,9 @@ struct Quaternion {
 
     [[nodiscard]] static Quaternion Identity() { return {}; }
     [[nodiscard]] static Quaternion Euler(Vector3 degrees);
-    [[nodiscard]] static Quaternion Euler(float xDeg, float yDeg, float zDeg) { return Euler({xDeg, yDeg, zDeg}); }
+    [[nodiscard]] static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+        return Euler({xDeg, yDeg, zDeg});
+    }
     [[nodiscard]] static Quaternion AngleAxis(float degrees, Vector3 axis);
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.

@@ -16,11 +16,11 @@ struct RenderTexture;
 class Camera : public Component {
 public:
     float orthographicSize = 5.0f;
-    float depth = 0.0f;                          // cameras render in ascending depth
-    std::uint32_t cullingMask = 0xFFFFFFFFu;     // layers it draws
+    float depth = 0.0f;                       // cameras render in ascending depth
+    std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers it draws
     Color backgroundColor = Color::Black();
     bool clearColor = true;
-    RenderTexture* targetTexture = nullptr;      // null: the screen
+    RenderTexture* targetTexture = nullptr;  // null: the screen
 
     [[nodiscard]] int pixelWidth() const;
     [[nodiscard]] int pixelHeight() const;

@@ -27,8 +27,8 @@ bool DelayedCalls::IsInvoking(Object* target, std::string_view methodName) const
 void DelayedCalls::Advance(float deltaTime) {
     if (pending.empty()) return;
     for (Pending& p : pending) p.remaining -= deltaTime;
-    auto firstDue = std::stable_partition(pending.begin(), pending.end(),
-                                          [](const Pending& p) { return p.remaining > 0.0f && !p.cancelled; });
+    auto firstDue = std::stable_partition(
+        pending.begin(), pending.end(), [](const Pending& p) { return p.remaining > 0.0f && !p.cancelled; });
     due.assign(std::make_move_iterator(firstDue), std::make_move_iterator(pending.end()));
     pending.erase(firstDue, pending.end());
     for (std::size_t i = 0; i < due.size(); ++i) {

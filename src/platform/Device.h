@@ -41,7 +41,8 @@ public:
     virtual void Vibrate(int milliseconds) = 0;
 
     // A sound effect: one clip of a group at a volume (the group's default when asked for none).
-    virtual void PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) = 0;
+    virtual void PlaySound(std::string_view group, std::string_view clip, float volume,
+                           bool defaultVolume) = 0;
     enum class SourceChange { Play, Stop, Pause, UnPause, Volume };
     // An audio source changed; read its clip, loop, volume and mute flags from it.
     virtual void AudioSourceChanged(const AudioSource& source, SourceChange change) = 0;

@@ -72,7 +72,8 @@ public:
         for (const auto& component : components) {
             if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
         }
-        for (Transform* child : ownTransform.Children()) child->Owner().GetComponentsInChildren(out, includeInactive);
+        for (Transform* child : ownTransform.Children())
+            child->Owner().GetComponentsInChildren(out, includeInactive);
     }
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components; }

@@ -20,10 +20,14 @@ public:
     int Register(std::string_view name);
     // Index of the named layer, or -1.
     [[nodiscard]] int NameToLayer(std::string_view name) const;
-    [[nodiscard]] const std::string& LayerToName(int layer) const { return names[static_cast<std::size_t>(layer)]; }
+    [[nodiscard]] const std::string& LayerToName(int layer) const {
+        return names[static_cast<std::size_t>(layer)];
+    }
 
     void SetMeets(int a, int b, bool meet);
-    void SetMeets(std::string_view a, std::string_view b, bool meet) { SetMeets(Register(a), Register(b), meet); }
+    void SetMeets(std::string_view a, std::string_view b, bool meet) {
+        SetMeets(Register(a), Register(b), meet);
+    }
     [[nodiscard]] bool Meets(int a, int b) const { return (masks[static_cast<std::size_t>(a)] >> b) & 1u; }
     [[nodiscard]] std::uint32_t MaskOf(int layer) const { return masks[static_cast<std::size_t>(layer)]; }
 

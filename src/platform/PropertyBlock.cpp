@@ -23,7 +23,9 @@ const PropertyBlock::Entry* PropertyBlock::Find(int id) const {
 }
 
 void PropertyBlock::SetFloat(int id, float value) { Slot(id, Kind::Float).vector = {value, 0, 0, 0}; }
-void PropertyBlock::SetColor(int id, Color value) { Slot(id, Kind::Color).vector = {value.r, value.g, value.b, value.a}; }
+void PropertyBlock::SetColor(int id, Color value) {
+    Slot(id, Kind::Color).vector = {value.r, value.g, value.b, value.a};
+}
 void PropertyBlock::SetVector(int id, Vector4 value) { Slot(id, Kind::Vector).vector = value; }
 void PropertyBlock::SetTexture(int id, int textureHandle) {
     Slot(id, Kind::Texture).vector = {static_cast<float>(textureHandle), 0, 0, 0};

@@ -11,7 +11,9 @@ namespace twintilt {
 
 namespace {
 
-bool Runs(const Component& component) { return component.enabled && component.gameObject().activeInHierarchy(); }
+bool Runs(const Component& component) {
+    return component.enabled && component.gameObject().activeInHierarchy();
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ void Scene::StartPass() {
         component->started = true;
         component->Start();
     }
-    if (!passList.empty()) std::erase_if(unstarted, [](const Component* component) { return component->started; });
+    if (!passList.empty())
+        std::erase_if(unstarted, [](const Component* component) { return component->started; });
 }
 
 void Scene::UpdatePass() {

@@ -9,9 +9,9 @@ public:
     // One buffer swap per display refresh when 1; 0 lets the Device run unsynchronised.
     int vSyncCount = 0;
 
-    [[nodiscard]] float deltaTime() const { return scaledDelta; }             // seconds, scaled
-    [[nodiscard]] float unscaledDeltaTime() const { return rawDelta; }        // seconds
-    [[nodiscard]] double time() const { return scaledTime; }                  // scaled seconds since start-up
+    [[nodiscard]] float deltaTime() const { return scaledDelta; }       // seconds, scaled
+    [[nodiscard]] float unscaledDeltaTime() const { return rawDelta; }  // seconds
+    [[nodiscard]] double time() const { return scaledTime; }            // scaled seconds since start-up
     [[nodiscard]] float realtimeSinceStartup() const { return static_cast<float>(realTime); }
     [[nodiscard]] double realtimeSinceStartupPrecise() const { return realTime; }
     [[nodiscard]] long frameCount() const { return frames; }

@@ -14,9 +14,7 @@ void Transform::SetParent(Transform* newParent) {
     gameObject->RefreshActiveInHierarchy();
 }
 
-Vector3 Transform::position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
-}
+Vector3 Transform::position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
@@ -53,7 +51,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     if (!localRotation.IsIdentity()) unrotated = localRotation.Inverse() * unrotated;
     if (localScale == Vector3::One()) return unrotated;
     auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y), divide(unrotated.z, localScale.z)};
+    return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y),
+            divide(unrotated.z, localScale.z)};
 }
 
 }  // namespace twintilt

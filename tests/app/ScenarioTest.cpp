@@ -13,7 +13,8 @@ namespace {
 // Each scenario starts from a stored "tutorial done" unless it is about the tutorial.
 class ScenarioTest : public ::testing::Test {
 protected:
-    SimRun Run(const std::string& script, const std::string& extra, const std::string& settings = "tutorialDone=1\n") {
+    SimRun Run(const std::string& script, const std::string& extra,
+               const std::string& settings = "tutorialDone=1\n") {
         std::ofstream(scratch / "settings") << settings;
         return RunSimulation(scratch, "--settings " + Quote((scratch / "settings").string()) + " --script " +
                                           Quote(Scenario(script)) + " " + extra);
@@ -21,7 +22,8 @@ protected:
     // The autopilot plays, from the stored settings given.
     SimRun Autoplay(const std::string& extra, const std::string& settings) {
         std::ofstream(scratch / "settings") << settings;
-        return RunSimulation(scratch, "--settings " + Quote((scratch / "settings").string()) + " --autoplay " + extra);
+        return RunSimulation(scratch,
+                             "--settings " + Quote((scratch / "settings").string()) + " --autoplay " + extra);
     }
     [[nodiscard]] std::map<std::string, int> StoredSettings() const {
         std::map<std::string, int> values;
@@ -116,7 +118,8 @@ TEST_F(ScenarioTest, FailedSignInHidesScoresAndReportsNothing) {
     const SimRun run = Run("signin_failure.jsonl", "--seconds 240 --signin fail");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool loggedFailure = false;
-    for (const auto& log : run.OfType("log")) loggedFailure |= log["text"] == "InitGameServiceLogin Authenticate False";
+    for (const auto& log : run.OfType("log"))
+        loggedFailure |= log["text"] == "InitGameServiceLogin Authenticate False";
     EXPECT_TRUE(loggedFailure);
     const auto snapshots = run.OfType("snapshot");
     ASSERT_EQ(snapshots.size(), 1u);
@@ -146,7 +149,8 @@ TEST_F(ScenarioTest, RetryStartsOneFreshSessionAndTheOldScreenNoLongerReacts) {
 TEST_F(ScenarioTest, FirstStartRunsTheTutorialToItsEndAndIntoASession) {
     const SimRun run = Autoplay("--seconds 45", "");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Contains(run.States(), {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"})) << run.output;
+    EXPECT_TRUE(Contains(run.States(), {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"}))
+        << run.output;
     EXPECT_EQ(StoredSettings()["tutorialDone"], 1);
     EXPECT_TRUE(run.Problems().empty()) << run.Problems().front();
 }

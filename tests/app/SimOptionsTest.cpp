@@ -1,6 +1,6 @@
-#include "app/SimOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "app/SimOptions.h"
 
 namespace twintilt {
 namespace {
@@ -14,10 +14,11 @@ TEST(SimOptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(defaults->screenWidth, 1920);
     EXPECT_FALSE(defaults->tutorial.has_value());
 
-    const auto all = SimOptions::Parse({"--seed", "42", "--dt", "0.02", "--seconds", "3", "--screen", "1280x960",
-                                        "--settings", "s.txt", "--script", "a.jsonl", "--trace", "-", "--signin",
-                                        "never", "--report", "fail", "--tutorial", "off", "--data", "d"},
-                                       error);
+    const auto all = SimOptions::Parse(
+        {"--seed",     "42",    "--dt",       "0.02",    "--seconds", "3", "--screen", "1280x960",
+         "--settings", "s.txt", "--script",   "a.jsonl", "--trace",   "-", "--signin", "never",
+         "--report",   "fail",  "--tutorial", "off",     "--data",    "d"},
+        error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->seed, 42u);
     EXPECT_EQ(all->frames, 150);

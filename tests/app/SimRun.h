@@ -55,7 +55,8 @@ struct SimRun {
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("twintilt-" + name + "-" + std::to_string(::getpid()))) {
+        : path(std::filesystem::temp_directory_path() /
+               ("twintilt-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -77,7 +78,8 @@ inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 // Runs `twintilt sim` with the arguments as given, keeping its exit code and output only.
 inline SimRun RunProgram(const ScratchFolder& scratch, const std::string& arguments) {
     const std::string output = (scratch / "output.txt").string();
-    const std::string command = Quote(TWINTILT_PROGRAM) + " sim " + arguments + " > " + Quote(output) + " 2>&1";
+    const std::string command =
+        Quote(TWINTILT_PROGRAM) + " sim " + arguments + " > " + Quote(output) + " 2>&1";
     SimRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -97,6 +99,8 @@ inline SimRun RunSimulation(const ScratchFolder& scratch, const std::string& arg
     return run;
 }
 
-inline std::string Scenario(const std::string& name) { return std::string(TWINTILT_SCENARIO_DIR) + "/" + name; }
+inline std::string Scenario(const std::string& name) {
+    return std::string(TWINTILT_SCENARIO_DIR) + "/" + name;
+}
 
 }  // namespace twintilt::testing

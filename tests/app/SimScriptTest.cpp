@@ -1,8 +1,8 @@
-#include "app/SimScript.h"
-
 #include <gtest/gtest.h>
 
 #include <variant>
+
+#include "app/SimScript.h"
 
 namespace twintilt {
 namespace {
@@ -48,8 +48,10 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheProblem) {
         {"{\"frame\":1.5,\"press\":\"start\"}", "\"frame\" must be a whole number from 0"},
         {"{\"frame\":1}", "expected exactly one of"},
         {"{\"frame\":1,\"press\":\"a\",\"tap\":{\"x\":1,\"y\":1}}", "expected exactly one of"},
-        {"{\"frame\":1,\"touch\":{\"id\":1,\"phase\":\"hover\",\"x\":1,\"y\":1}}", "unknown touch phase \"hover\""},
-        {"{\"frame\":1,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":\"1\",\"y\":1}}", "\"x\" must be a number"},
+        {"{\"frame\":1,\"touch\":{\"id\":1,\"phase\":\"hover\",\"x\":1,\"y\":1}}",
+         "unknown touch phase \"hover\""},
+        {"{\"frame\":1,\"touch\":{\"id\":1,\"phase\":\"began\",\"x\":\"1\",\"y\":1}}",
+         "\"x\" must be a number"},
         {"{\"frame\":1,\"gravity\":[1,2]}", "\"gravity\" must be [x, y, z]"},
         {"{\"frame\":1,\"key\":\"F13\"}", "unknown key \"F13\""},
         {"{\"frame\":1,\"focus\":\"no\"}", "\"focus\" must be true or false"},

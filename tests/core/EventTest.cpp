@@ -1,9 +1,9 @@
-#include "core/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/Event.h"
 
 namespace twintilt {
 namespace {
@@ -22,7 +22,9 @@ struct Listener {
     Event<Args>* event = nullptr;
     Listener* other = nullptr;
 
-    void Record(Object* /*sender*/, const Args* args) { log->push_back(name + (args ? std::to_string(args->value) : "-")); }
+    void Record(Object* /*sender*/, const Args* args) {
+        log->push_back(name + (args ? std::to_string(args->value) : "-"));
+    }
     void Second(Object* /*sender*/, const Args* /*args*/) { log->push_back(name + "second"); }
     void UnsubscribeOther(Object* /*sender*/, const Args* /*args*/) {
         log->push_back(name + "unsub");
@@ -90,8 +92,8 @@ TEST_F(EventTest, UnsubscribeRemovesOneMatchingSubscriptionAndIgnoresStrangers) 
     sender.OnSomething.Subscribe<&Listener::Record>(&a);
     sender.OnSomething.Subscribe<&Listener::Second>(&a);
     sender.OnSomething.Subscribe<&Listener::Record>(&a);
-    sender.OnSomething.Unsubscribe<&Listener::Record>(&b);   // another receiver: not a match
-    sender.OnSomething.Unsubscribe<&Listener::Record>(&a);   // removes the most recent one
+    sender.OnSomething.Unsubscribe<&Listener::Record>(&b);  // another receiver: not a match
+    sender.OnSomething.Unsubscribe<&Listener::Record>(&a);  // removes the most recent one
     EXPECT_EQ(sender.OnSomething.CountSubscriptions<&Listener::Record>(&a), 1);
     sender.OnSomething.Raise(&sender, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"a-", "asecond"}));
@@ -140,7 +142,8 @@ TEST_F(EventTest, HandlerMayRemoveItselfAndRaiseAgainFromInside) {
 TEST_F(EventTest, MoreHandlersThanTheInlineBufferStillRunInOrder) {
     std::vector<Listener> listeners;
     listeners.reserve(Event<Args>::kInlineHandlers + 4);
-    for (std::size_t i = 0; i < Event<Args>::kInlineHandlers + 4; ++i) listeners.push_back(Make(std::to_string(i) + ":"));
+    for (std::size_t i = 0; i < Event<Args>::kInlineHandlers + 4; ++i)
+        listeners.push_back(Make(std::to_string(i) + ":"));
     for (Listener& listener : listeners) sender.OnSomething.Subscribe<&Listener::Record>(&listener);
     const Args args{5};
     sender.OnSomething.Raise(&sender, &args);

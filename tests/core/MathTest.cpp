@@ -45,9 +45,11 @@ TEST(QuaternionTest, EulerAnglesRoundTripInTheDocumentedOrder) {
     const Vector3 angles[] = {{10, 20, 30}, {0, 0, 359}, {45, 0, 0}, {0, 170, 0}, {300, 40, 200}};
     for (const Vector3& a : angles) {
         const Quaternion q = Quaternion::Euler(a);
-        EXPECT_TRUE(Quaternion::Euler(q.EulerAngles()).ApproximatelyEquals(q)) << a.x << " " << a.y << " " << a.z;
+        EXPECT_TRUE(Quaternion::Euler(q.EulerAngles()).ApproximatelyEquals(q))
+            << a.x << " " << a.y << " " << a.z;
         // z is applied first, then x, then y.
-        const Quaternion composed = Quaternion::Euler(0, a.y, 0) * Quaternion::Euler(a.x, 0, 0) * Quaternion::Euler(0, 0, a.z);
+        const Quaternion composed =
+            Quaternion::Euler(0, a.y, 0) * Quaternion::Euler(a.x, 0, 0) * Quaternion::Euler(0, 0, a.z);
         EXPECT_TRUE(composed.ApproximatelyEquals(q));
     }
 }

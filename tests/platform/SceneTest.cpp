@@ -24,7 +24,9 @@ struct Probe : Component {
         log->push_back(name + ".Update");
         if (onUpdate) onUpdate();
     }
-    void OnApplicationFocus(bool hasFocus) override { log->push_back(name + (hasFocus ? ".Focus" : ".Blur")); }
+    void OnApplicationFocus(bool hasFocus) override {
+        log->push_back(name + (hasFocus ? ".Focus" : ".Blur"));
+    }
 };
 
 class SceneTest : public ::testing::Test {

@@ -8,7 +8,9 @@
 namespace twintilt::testing {
 
 // data/ of the source tree; every test suite is built with TWINTILT_SOURCE_DIR.
-inline std::filesystem::path SoundDataDirectory() { return std::filesystem::path(TWINTILT_SOURCE_DIR) / "data"; }
+inline std::filesystem::path SoundDataDirectory() {
+    return std::filesystem::path(TWINTILT_SOURCE_DIR) / "data";
+}
 
 // The sound groups and music clips the game's content names, read once.
 inline const AssetLibrary& SoundData() {

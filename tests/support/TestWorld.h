@@ -30,7 +30,9 @@ struct TestWorld {
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / device.frameTime + 0.5f)); }
 
     // A touch in the next frame, in screen pixels from the bottom left.
-    void Touch(int fingerId, TouchPhase phase, float x, float y) { device.QueueTouch({fingerId, phase, {x, y}}); }
+    void Touch(int fingerId, TouchPhase phase, float x, float y) {
+        device.QueueTouch({fingerId, phase, {x, y}});
+    }
     // Began in the next frame, ended in the one after.
     void Tap(float x, float y, int fingerId = 0) {
         Touch(fingerId, TouchPhase::Began, x, y);

@@ -63,8 +63,8 @@ protected:
 TEST_F(WindowRunTest, ScreenshotsShowADrawnSceneThatMoves) {
     std::ofstream(Path("steady.jsonl")) << "{\"frame\": 500, \"focus\": true}\n";
     const auto run = Run({"--quit-after", "421", "--script", Path("steady.jsonl"), "--screenshot",
-                          "300:" + Path("early.png"), "--screenshot", "420:" + Path("late.png"), "--screenshot",
-                          "420:" + Path("late-again.png")});
+                          "300:" + Path("early.png"), "--screenshot", "420:" + Path("late.png"),
+                          "--screenshot", "420:" + Path("late-again.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto early = testing::StoredPng::Read(Path("early.png"));
     const auto late = testing::StoredPng::Read(Path("late.png"));
@@ -91,8 +91,8 @@ TEST_F(WindowRunTest, ScriptedGravityRollsTheView) {
     };
     write("level.jsonl", "[0, -1, 0]");
     write("rolled.jsonl", "[0.9, -0.43, 0]");
-    const auto level = Run({"--quit-after", "601", "--script", Path("level.jsonl"), "--screenshot",
-                            "600:" + Path("level.png")});
+    const auto level = Run(
+        {"--quit-after", "601", "--script", Path("level.jsonl"), "--screenshot", "600:" + Path("level.png")});
     const auto rolled = Run({"--quit-after", "601", "--script", Path("rolled.jsonl"), "--screenshot",
                              "600:" + Path("rolled.png")});
     ASSERT_EQ(level.exitCode, 0) << level.errors;
@@ -125,8 +125,8 @@ TEST_F(WindowRunTest, FromTheMainMenuIntoASessionWithShotsAndAPause) {
                                          "{\"frame\": 800, \"tap\": {\"x\": 180, \"y\": 200}}\n"
                                          "{\"frame\": 1100, \"press\": \"pause\"}\n";
     const auto run = Run({"--quit-after", "1160", "--script", Path("play.jsonl"), "--screenshot",
-                          "300:" + Path("menu.png"), "--screenshot", "900:" + Path("session.png"), "--screenshot",
-                          "1150:" + Path("pause.png")});
+                          "300:" + Path("menu.png"), "--screenshot", "900:" + Path("session.png"),
+                          "--screenshot", "1150:" + Path("pause.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto menu = testing::StoredPng::Read(Path("menu.png"));
     const auto session = testing::StoredPng::Read(Path("session.png"));

@@ -11,7 +11,8 @@ namespace twintilt {
 
 HeadlessDevice::HeadlessDevice() : HeadlessDevice(std::make_unique<MemorySettingsStore>()) {}
 
-HeadlessDevice::HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore) : settings(std::move(settingsStore)) {
+HeadlessDevice::HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore)
+    : settings(std::move(settingsStore)) {
     nextTouches.reserve(kReservedTouches);
 }
 
@@ -40,7 +41,8 @@ float HeadlessDevice::BeginFrame(Input& input, std::vector<bool>& focusChanges) 
 }
 
 void HeadlessDevice::RenderCamera(Scene& /*scene*/, Camera& camera) {
-    if (camera.targetTexture && camera.targetTexture->handle == 0) camera.targetTexture->handle = nextTextureHandle++;
+    if (camera.targetTexture && camera.targetTexture->handle == 0)
+        camera.targetTexture->handle = nextTextureHandle++;
     ++camerasRendered;
 }
 
@@ -62,7 +64,8 @@ void HeadlessDevice::Vibrate(int milliseconds) {
     if (keepRecords) vibrations.push_back(milliseconds);
 }
 
-void HeadlessDevice::PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) {
+void HeadlessDevice::PlaySound(std::string_view group, std::string_view clip, float volume,
+                               bool defaultVolume) {
     if (!keepRecords && !onSound) return;
     SoundPlayed sound{std::string(group), std::string(clip), volume, defaultVolume};
     if (onSound) onSound(sound);
@@ -71,8 +74,9 @@ void HeadlessDevice::PlaySound(std::string_view group, std::string_view clip, fl
 
 void HeadlessDevice::AudioSourceChanged(const AudioSource& source, SourceChange change) {
     if (!keepRecords && !onSourceEvent) return;
-    SourceEvent event{&source, source.clip ? source.clip->name : std::string(), change, source.volume, source.mute,
-                      source.loop};
+    SourceEvent event{&source,     source.clip ? source.clip->name : std::string(),
+                      change,      source.volume,
+                      source.mute, source.loop};
     if (onSourceEvent) onSourceEvent(event);
     if (keepRecords) sourceEvents.push_back(std::move(event));
 }

@@ -29,7 +29,8 @@ public:
 
     void Activate() override;
     void SignIn(std::function<void(bool)> answer) override;
-    void ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool)> answer) override;
+    void ReportScore(std::int64_t score, std::string_view leaderboardId,
+                     std::function<void(bool)> answer) override;
     void ShowLeaderboard() override;
 
     // Called by the device at the start of each frame: answers that fall due are given.
