@@ -216,9 +216,7 @@ void GameManager::FadeInTutorial() {
         &TransitionManager::FadeOutSpiral, [this] { StartTutorial(); }, kSpiralUncoverDelay);
 }
 
-void GameManager::SetTutorial() {
-    sessionTime = 0.0f;
-    if (gyro) gyro->Restart();
+void GameManager::LeaveMenusForPlay() {
     if (mainMenuManager) mainMenuManager->gameObject().SetActive(false);
     ShowObject(gameScreen, true);
     if (gameOverManager) {
@@ -229,6 +227,12 @@ void GameManager::SetTutorial() {
         mainMenuManager->ResetCamera();
         mainMenuManager->Disable();
     }
+}
+
+void GameManager::SetTutorial() {
+    sessionTime = 0.0f;
+    if (gyro) gyro->Restart();
+    LeaveMenusForPlay();
     // No EndSession subscription: the tutorial cannot be lost.
     if (playerManager) {
         playerManager->Activate();
@@ -273,16 +277,7 @@ void GameManager::FadeInSession() {
 
 void GameManager::SetSession() {
     sessionTime = 0.0f;
-    if (mainMenuManager) mainMenuManager->gameObject().SetActive(false);
-    ShowObject(gameScreen, true);
-    if (gameOverManager) {
-        gameOverManager->DisableRetry();
-        gameOverManager->DisableScores();
-    }
-    if (mainMenuManager) {
-        mainMenuManager->ResetCamera();
-        mainMenuManager->Disable();
-    }
+    LeaveMenusForPlay();
     if (playerManager) {
         playerManager->Activate();
         playerManager->OnGameOver.Subscribe<&GameManager::EndSession>(this);

@@ -115,6 +115,8 @@ public:
 
     void SetShake(bool shake);
     void SetWave(bool wave);
+    // What setting up the tutorial and a session share: the menus go, the play field shows.
+    void LeaveMenusForPlay();
     // The sound of an option switch: "cursor" when it turns on, "cursorOff" when off.
     void PlaySwitchSFX(bool turnedOn);
     void PlayCursorOnSFX();
