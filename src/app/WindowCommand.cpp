@@ -17,6 +17,11 @@
 #include "app/SettingsReport.h"
 #include "app/SimScript.h"
 #include "app/Taps.h"
+#include "app/replay/DataFingerprint.h"
+#include "app/replay/RecordingDevice.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayKeeper.h"
+#include "app/replay/ReplayVerifier.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
@@ -213,8 +218,8 @@ int RunWindow(const std::vector<std::string>& args) {
         settings = std::make_unique<MemorySettingsStore>();
     }
     SqliteLeaderboard leaderboard(warn);
-    if (const auto database = DesktopPaths::LeaderboardFile(why);
-        !database || !DesktopPaths::CreateFolderFor(*database, why)) {
+    const auto database = DesktopPaths::LeaderboardFile(why);
+    if (!database || !DesktopPaths::CreateFolderFor(*database, why)) {
         warn(why + "; scores are not kept this run");
     } else {
         (void)leaderboard.Open(*database);
@@ -237,7 +242,8 @@ int RunWindow(const std::vector<std::string>& args) {
     for (const WindowOptions::Screenshot& shot : options.screenshots)
         device.ScheduleScreenshot(shot.frame, shot.file);
 
-    Engine engine(device, options.seed);
+    RecordingDevice recording(device);
+    Engine engine(recording, options.seed);
     device.FollowVSyncOf(engine.time);
     AssetLibrary assets;
     Scene scene(engine);
@@ -250,6 +256,22 @@ int RunWindow(const std::vector<std::string>& args) {
     audio.Load(assets.SoundGroups(),
                std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
     LeaderboardScreen leaderboardScreen(scene, assets);
+
+    // Each session that reaches the leaderboard keeps its replay beside it, checked in the background.
+    std::optional<ReplayVerifier> verifier;
+    std::optional<ReplayKeeper> keeper;
+    if (const auto fingerprint = DataFingerprint(*dataDirectory, error); !fingerprint) {
+        warn(error + "; replays are not kept this run");
+    } else if (database) {
+        verifier.emplace(*dataDirectory, *database, warn);
+        keeper.emplace(recording,
+                       ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, options.seed, options.offline},
+                       database->parent_path() / "replays", warn,
+                       [&verifier](const std::filesystem::path& replay) { verifier->Verify(replay); });
+        services.SetReportHooks(
+            {[&keeper](std::int64_t score) { return keeper->KeepSession(score); },
+             [&keeper](bool stored, const std::string& replay) { keeper->Answered(stored, replay); }});
+    }
 
     std::optional<ScriptPlayer> player;
     if (script) {
@@ -272,6 +294,7 @@ int RunWindow(const std::vector<std::string>& args) {
         for (const Touch& touch : engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
         leaderboardScreen.AfterFrame(services, touchBegan);
         if (engine.input.GetKeyDown(KeyCode::Escape)) PressPauseOrBack(refs, device);
+        if (verifier) verifier->Reap();
     }
     engine.settings.Save();
     audio.Close();

@@ -5,6 +5,7 @@
 #include "BuildInfo.h"
 #include "app/SimRunner.h"
 #include "app/WindowCommand.h"
+#include "app/replay/ReplayCommand.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ void PrintUsage() {
         "%s %s: a two-shooter arcade survival game\n"
         "usage: twintilt [WINDOW OPTIONS]   play in a window (twintilt --help for the options)\n"
         "       twintilt sim [OPTIONS]      run the game headless from a script (twintilt sim --help)\n"
+        "       twintilt replay FILE        re-run a recorded session and check its time (twintilt replay "
+        "--help)\n"
         "       twintilt --version\n",
         twintilt::build::kName, twintilt::build::kVersion);
 }
@@ -22,6 +25,7 @@ void PrintUsage() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "sim") return twintilt::RunSim({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "replay") return twintilt::RunReplay({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "--version") {
         std::printf("%s %s\n", twintilt::build::kName, twintilt::build::kVersion);
         return 0;

@@ -75,17 +75,22 @@ private:
 
 inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-// Runs `twintilt sim` with the arguments as given, keeping its exit code and output only.
-inline SimRun RunProgram(const ScratchFolder& scratch, const std::string& arguments) {
+// Runs `twintilt` with the arguments as given (a subcommand first), keeping its exit code and
+// output only.
+inline SimRun RunTwintilt(const ScratchFolder& scratch, const std::string& arguments) {
     const std::string output = (scratch / "output.txt").string();
-    const std::string command =
-        Quote(TWINTILT_PROGRAM) + " sim " + arguments + " > " + Quote(output) + " 2>&1";
+    const std::string command = Quote(TWINTILT_PROGRAM) + " " + arguments + " > " + Quote(output) + " 2>&1";
     SimRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream text(output);
     run.output.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
     return run;
+}
+
+// Runs `twintilt sim` with the arguments as given, keeping its exit code and output only.
+inline SimRun RunProgram(const ScratchFolder& scratch, const std::string& arguments) {
+    return RunTwintilt(scratch, "sim " + arguments);
 }
 
 inline SimRun RunSimulation(const ScratchFolder& scratch, const std::string& arguments) {

@@ -9,10 +9,11 @@ namespace twintilt {
 // line to show instead of or under the rows ("NO SCORES YET"), empty when there is none.
 struct LeaderboardView {
     struct Row {
-        int rank = 0;         // from 1
-        std::string score;    // seconds with two decimals, "123.45"
-        std::string date;     // UTC, "2024-05-01 12:34"
-        bool latest = false;  // the most recent run, to highlight
+        int rank = 0;           // from 1
+        std::string score;      // seconds with two decimals, "123.45"
+        std::string date;       // UTC, "2024-05-01 12:34"
+        bool latest = false;    // the most recent run, to highlight
+        bool verified = false;  // its replay re-ran to the same time
     };
     std::vector<Row> rows;
     std::string notice;

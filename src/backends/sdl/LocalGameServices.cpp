@@ -36,7 +36,10 @@ void LocalGameServices::SignIn(std::function<void(bool success)> answer) {
 
 void LocalGameServices::ReportScore(std::int64_t score, std::string_view,
                                     std::function<void(bool success)> answer) {
-    const bool stored = signedIn && scores->Report(score, runSeed);
+    std::string replay;
+    if (signedIn && scores->IsOpen() && reportHooks.keepReplay) replay = reportHooks.keepReplay(score);
+    const bool stored = signedIn && scores->Report(score, runSeed, replay);
+    if (reportHooks.answered) reportHooks.answered(stored, replay);
     if (answer) answer(stored);
 }
 
@@ -46,7 +49,7 @@ void LocalGameServices::ShowLeaderboard() {
     const std::optional<std::int64_t> latest = scores->Latest();
     for (const SqliteLeaderboard::Row& row : best) {
         view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score),
-                             FormatDate(row.date), latest && row.id == *latest});
+                             FormatDate(row.date), latest && row.id == *latest, row.verified});
     }
     if (!scores->IsOpen()) {
         view.notice = "SCORES ARE NOT KEPT THIS RUN";

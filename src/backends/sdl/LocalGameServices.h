@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "backends/sdl/LeaderboardView.h"
 #include "platform/GameServicesBackend.h"
@@ -24,6 +25,14 @@ public:
 
     // The run's random seed, stored with its scores.
     void SetSeed(std::uint64_t seed) { runSeed = seed; }
+
+    // Around each report: `keepReplay` names the replay file to store with the score (asked only
+    // when the score can be stored), `answered` hears every report's answer with that file.
+    struct ReportHooks {
+        std::function<std::string(std::int64_t score)> keepReplay;
+        std::function<void(bool stored, const std::string& replay)> answered;
+    };
+    void SetReportHooks(ReportHooks hooks) { reportHooks = std::move(hooks); }
 
     void Activate() override;
     // Succeeds unless offline.
@@ -50,6 +59,7 @@ private:
     bool signedIn = false;
     bool shown = false;
     std::uint64_t runSeed = 0;
+    ReportHooks reportHooks;
     LeaderboardView view;
 };
 

@@ -24,6 +24,7 @@ constexpr const char* kInsert = "INSERT INTO scores (score, date, seed, replay) 
 constexpr const char* kTop =
     "SELECT id, score, date, seed, replay, verified FROM scores ORDER BY score DESC, id ASC LIMIT ?1";
 constexpr const char* kLatest = "SELECT MAX(id) FROM scores";
+constexpr const char* kVerify = "UPDATE scores SET verified = 1 WHERE replay = ?1 AND score = ?2";
 
 // Leaves a statement ready for its next use however the call ends.
 class ResetOnExit {
@@ -73,7 +74,8 @@ void SqliteLeaderboard::Close() {
     sqlite3_finalize(insert);
     sqlite3_finalize(top);
     sqlite3_finalize(latest);
-    insert = top = latest = nullptr;
+    sqlite3_finalize(verify);
+    insert = top = latest = verify = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -105,7 +107,8 @@ bool SqliteLeaderboard::Open(const std::filesystem::path& file) {
         sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, kTop, -1, &top, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, kLatest, -1, &latest, nullptr) == SQLITE_OK;
+        sqlite3_prepare_v2(db, kLatest, -1, &latest, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, kVerify, -1, &verify, nullptr) == SQLITE_OK;
     if (ready) return true;
     Fail("cannot be opened, scores are not kept this run");
     Close();
@@ -126,6 +129,16 @@ bool SqliteLeaderboard::Report(std::int64_t score, std::uint64_t seed, std::stri
                                                              SQLITE_TRANSIENT, SQLITE_UTF8)) == SQLITE_OK;
     if (!bound || sqlite3_step(insert) != SQLITE_DONE) return Fail("cannot store the score");
     return true;
+}
+
+bool SqliteLeaderboard::MarkVerified(std::string_view replay, std::int64_t score) {
+    if (!db) return false;
+    const ResetOnExit reset(verify);
+    const bool bound = sqlite3_bind_text64(verify, 1, replay.data(), replay.size(), SQLITE_TRANSIENT,
+                                           SQLITE_UTF8) == SQLITE_OK &&
+                       sqlite3_bind_int64(verify, 2, score) == SQLITE_OK;
+    if (!bound || sqlite3_step(verify) != SQLITE_DONE) return Fail("cannot mark the run verified");
+    return sqlite3_changes(db) > 0;
 }
 
 std::vector<SqliteLeaderboard::Row> SqliteLeaderboard::Top(int count) {

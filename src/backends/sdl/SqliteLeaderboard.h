@@ -47,6 +47,9 @@ public:
 
     // Stores a run; false (reported) when the database is unavailable or refuses the write.
     [[nodiscard]] bool Report(std::int64_t score, std::uint64_t seed, std::string_view replay = {});
+    // Marks the run kept with this replay file and score as verified; false when no such run is
+    // stored (or the database is unavailable, reported).
+    [[nodiscard]] bool MarkVerified(std::string_view replay, std::int64_t score);
     // The best `count` runs, highest score first, earlier runs first among equal scores.
     [[nodiscard]] std::vector<Row> Top(int count);
     // The id of the most recently stored run, or nothing when there is none.
@@ -66,6 +69,7 @@ private:
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* top = nullptr;
     sqlite3_stmt* latest = nullptr;
+    sqlite3_stmt* verify = nullptr;
 };
 
 }  // namespace twintilt

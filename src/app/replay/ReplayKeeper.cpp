@@ -1,0 +1,75 @@
+#include "app/replay/ReplayKeeper.h"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "app/DesktopPaths.h"
+#include "app/replay/RecordingDevice.h"
+#include "app/replay/ReplayFile.h"
+
+namespace twintilt {
+
+ReplayKeeper::ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesystem::path folder,
+                           WarningSink warn, StoredSink onStored)
+    : device(recorded),
+      started(std::move(run)),
+      replays(std::move(folder)),
+      warning(std::move(warn)),
+      stored(std::move(onStored)) {}
+
+std::filesystem::path ReplayKeeper::NewFileName() const {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(system_clock::now());
+    const auto day = floor<days>(seconds);
+    const year_month_day date{day};
+    const hh_mm_ss<std::chrono::seconds> time{seconds - day};
+    char stamp[48] = {};
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d-session%zu", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()), answers.size() + 1);
+    std::filesystem::path file = replays / (std::string(stamp) + ".ttreplay");
+    // Two games started in the same second must not overwrite each other's replays.
+    for (int copy = 2; std::filesystem::exists(file); ++copy)
+        file = replays / (std::string(stamp) + "-" + std::to_string(copy) + ".ttreplay");
+    return file;
+}
+
+std::string ReplayKeeper::KeepSession(std::int64_t score) {
+    Replay replay;
+    replay.gameVersion = started.gameVersion;
+    replay.dataFingerprint = started.dataFingerprint;
+    replay.seed = started.seed;
+    replay.offline = started.offline;
+    replay.settings = device.StartingSettings();
+    // The re-run must see this report stored too, or its game over would differ from the window's.
+    replay.reportAnswers = answers;
+    replay.reportAnswers.push_back(true);
+    replay.session = static_cast<std::uint32_t>(replay.reportAnswers.size());
+    replay.score = score;
+    replay.frameCount = device.FrameCount();
+    replay.frames = device.Frames();
+
+    std::string error;
+    const std::filesystem::path file = NewFileName();
+    if (!DesktopPaths::CreateFolderFor(file, error) || !replay.Save(file, error)) {
+        warning(error + "; this run's replay is not kept");
+        return {};
+    }
+    return Replay::Identity(file).string();
+}
+
+void ReplayKeeper::Answered(bool wasStored, const std::string& replay) {
+    answers.push_back(wasStored);
+    if (replay.empty()) return;
+    if (wasStored) {
+        if (stored) stored(replay);
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(replay, ignored);
+}
+
+}  // namespace twintilt

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../SimRun.h"
+#include "RecordedRun.h"
+
+namespace twintilt::testing {
+namespace {
+
+// One recorded session and a copy of its leaderboard, ready for `twintilt replay`.
+class ReplayCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        recorded = new RecordedRun();
+        recorded->PlayUntilReplaysKept(1, 60 * 60 * 10);
+    }
+    static void TearDownTestSuite() {
+        delete recorded;
+        recorded = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(recorded->kept.size(), 1u); }
+
+    [[nodiscard]] static std::string File() { return recorded->kept.front().string(); }
+    [[nodiscard]] static std::string Leaderboard() {
+        return (recorded->scratch.Path() / "leaderboard.sqlite3").string();
+    }
+    [[nodiscard]] SimRun Run(const std::string& arguments) const {
+        return RunTwintilt(scratch, "replay " + arguments);
+    }
+    [[nodiscard]] std::string Write(const std::string& name, const twintilt::Replay& replay) const {
+        const std::string file = (scratch / name).string();
+        std::string error;
+        EXPECT_TRUE(replay.Save(file, error)) << error;
+        return file;
+    }
+
+    static RecordedRun* recorded;
+    ScratchFolder scratch{"replay"};
+};
+
+RecordedRun* ReplayCommand::recorded = nullptr;
+
+TEST_F(ReplayCommand, PrintsTheTimeSurvivedAndMarksItsLeaderboardEntry) {
+    const std::int64_t score = recorded->leaderboard.Top(1).at(0).score;
+    ASSERT_FALSE(recorded->leaderboard.Top(1).at(0).verified);
+    const SimRun run =
+        Run(Quote(File()) + " --data " + Quote(kData.string()) + " --leaderboard " + Quote(Leaderboard()));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("time survived: " + LocalGameServices::FormatScore(score) +
+                              " s (equal to the recorded score: verified)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(recorded->leaderboard.Top(1).at(0).verified);
+}
+
+TEST_F(ReplayCommand, AScoreTheReRunDoesNotReachIsNotVerified) {
+    std::string error;
+    std::optional<twintilt::Replay> replay = twintilt::Replay::Load(File(), error);
+    ASSERT_TRUE(replay) << error;
+    replay->score += 1;
+    const SimRun run = Run(Quote(Write("claimed.ttreplay", *replay)) + " --data " + Quote(kData.string()) +
+                           " --leaderboard " + Quote(Leaderboard()));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("not verified"), std::string::npos) << run.output;
+}
+
+TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
+    std::string error;
+    std::optional<twintilt::Replay> older = twintilt::Replay::Load(File(), error);
+    ASSERT_TRUE(older) << error;
+    older->gameVersion = "0.0.1";
+    const std::string olderFile = Write("older.ttreplay", *older);
+    { std::ofstream(scratch / "foreign.ttreplay") << "{\"frame\":400,\"press\":\"start\"}\n"; }
+    const std::filesystem::path otherData = scratch / "data";
+    std::filesystem::copy(kData, otherData, std::filesystem::copy_options::recursive);
+    std::ofstream(otherData / "README.md", std::ios::app) << "\nA changed line.\n";
+
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"", "which replay? give its file"},
+        {"a.ttreplay b.ttreplay", "one replay file at a time"},
+        {"--speed 2 " + Quote(File()), "unknown option \"--speed\""},
+        {Quote(File()) + " --data", "--data needs a value"},
+        {Quote((scratch / "missing.ttreplay").string()), "missing.ttreplay: cannot be read"},
+        {Quote((scratch / "foreign.ttreplay").string()), "foreign.ttreplay: not a twintilt replay"},
+        {Quote(olderFile), "recorded by twintilt 0.0.1"},
+        {Quote(File()) + " --data " + Quote(otherData.string()), "recorded with other game data"},
+    };
+    for (const auto& bad : cases) {
+        const SimRun run = Run(bad.arguments);
+        EXPECT_EQ(run.exitCode, 2) << bad.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(bad.says), std::string::npos) << bad.arguments << "\n" << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace twintilt::testing
