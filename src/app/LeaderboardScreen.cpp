@@ -62,7 +62,8 @@ void LeaderboardScreen::Fill(const LocalGameServices& services) {
             continue;
         }
         const LeaderboardView::Row& entry = view.rows[static_cast<std::size_t>(i)];
-        row.text = std::to_string(entry.rank) + ".  " + entry.score + "  " + entry.date;
+        row.text = std::to_string(entry.rank) + ".  " + entry.score + "  " + entry.date +
+                   (entry.verified ? "  VERIFIED" : "");
         row.color = entry.latest ? kLatestColour : kRowColour;
     }
     notice->text = view.notice.empty() ? "TOUCH TO CLOSE" : view.notice + "  -  TOUCH TO CLOSE";

@@ -12,7 +12,8 @@ class TextMesh;
 struct GameSceneRefs;
 
 // The desktop's leaderboard: the best ten times over the interface, the latest run highlighted,
-// shown while the local game services say so and closed by the next touch.
+// runs whose replay re-ran to the same time marked "VERIFIED", shown while the local game services
+// say so and closed by the next touch.
 class LeaderboardScreen {
 public:
     LeaderboardScreen(Scene& scene, AssetLibrary& assets);

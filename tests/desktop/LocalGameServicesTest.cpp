@@ -3,6 +3,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScratchFolder.h"
@@ -81,6 +82,31 @@ TEST_F(LocalGameServicesTest, ReportsFailOfflineAndWhenTheLeaderboardIsUnavailab
     EXPECT_EQ(online.View().notice, "SCORES ARE NOT KEPT THIS RUN");
 }
 
+TEST_F(LocalGameServicesTest, ReportHooksNameTheReplayStoredWithAScoreAndHearEveryAnswer) {
+    LocalGameServices services(leaderboard, false);
+    std::vector<std::int64_t> asked;
+    std::vector<std::pair<bool, std::string>> answers;
+    services.SetReportHooks(
+        {[&asked](std::int64_t score) {
+             asked.push_back(score);
+             return "/replays/" + std::to_string(score) + ".ttreplay";
+         },
+         [&answers](bool stored, const std::string& replay) { answers.emplace_back(stored, replay); }});
+    GameServices client(services);
+    // Not signed in yet: no replay is asked for, the failed report is still heard.
+    EXPECT_EQ(Report(client, 100), false);
+    ASSERT_EQ(SignIn(client), true);
+    EXPECT_EQ(Report(client, 250), true);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{250}));
+    EXPECT_EQ(answers,
+              (std::vector<std::pair<bool, std::string>>{{false, ""}, {true, "/replays/250.ttreplay"}}));
+
+    ASSERT_TRUE(leaderboard.MarkVerified("/replays/250.ttreplay", 250));
+    services.ShowLeaderboard();
+    ASSERT_EQ(services.View().rows.size(), 1u);
+    EXPECT_TRUE(services.View().rows[0].verified);
+}
+
 TEST_F(LocalGameServicesTest, TheLeaderboardScreenShowsTheTopTenAndHighlightsTheLatestRun) {
     LocalGameServices services(leaderboard, false);
     services.ShowLeaderboard();
@@ -102,6 +128,7 @@ TEST_F(LocalGameServicesTest, TheLeaderboardScreenShowsTheTopTenAndHighlightsThe
     EXPECT_EQ(view.rows[0].date, "2024-03-09 23:59");
     EXPECT_EQ(view.rows[7].score, "5.50");
     for (std::size_t i = 0; i < view.rows.size(); ++i) EXPECT_EQ(view.rows[i].latest, i == 7) << i;
+    for (const LeaderboardView::Row& row : view.rows) EXPECT_FALSE(row.verified) << "no replay was kept";
 
     // A latest run below the top ten highlights nothing.
     ASSERT_EQ(Report(client, 1), true);

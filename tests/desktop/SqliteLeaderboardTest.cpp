@@ -79,7 +79,7 @@ TEST_F(SqliteLeaderboardTest, ScoresComeBackBestFirstWithTheirDatesSeedsAndTheLa
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(SqliteLeaderboardTest, ValuesThatLookLikeSqlAreStoredLiterally) {
+TEST_F(SqliteLeaderboardTest, ValuesThatLookLikeSqlAreStoredAndMatchedLiterally) {
     SqliteLeaderboard board = Make();
     ASSERT_TRUE(board.Open(file));
     const std::string replay = "/tmp/run'); DROP TABLE scores; --\"\\ \xe2\x9c\x93";
@@ -90,6 +90,14 @@ TEST_F(SqliteLeaderboardTest, ValuesThatLookLikeSqlAreStoredLiterally) {
     EXPECT_EQ(rows[0].replay, replay);
     EXPECT_EQ(rows[0].seed, 7u);
     EXPECT_FALSE(rows[1].replay.has_value());
+
+    // Only the run with that replay and that score is marked.
+    EXPECT_FALSE(board.MarkVerified(replay, 4201));
+    EXPECT_FALSE(board.MarkVerified("/tmp/run", 4200));
+    EXPECT_TRUE(board.MarkVerified(replay, 4200));
+    const auto marked = board.Top(10);
+    EXPECT_TRUE(marked[0].verified);
+    EXPECT_FALSE(marked[1].verified);
 }
 
 TEST_F(SqliteLeaderboardTest, AGarbageFileIsReportedLeftAloneAndReportsFail) {

@@ -13,13 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/WindowCommand.h"
-
 namespace twintilt::testing {
 
-// Runs the window command in a child process (so SDL, GL and their leftovers stay out of the
-// test program) on the given X display, with software GL and no sound; with no display given it
-// runs as on a machine without any. A run taking longer than `timeoutSeconds` is killed and
+// Runs the real program's window in a child process (so SDL, GL and their leftovers stay out of
+// the test program, and the replays it keeps are verified by the program itself) on the given X
+// display, with software GL and no sound; with no display given it runs as on a machine without
+// any. A run taking longer than `timeoutSeconds` is killed and
 // reports exit code -1.
 struct WindowRun {
     int exitCode = -1;
@@ -44,8 +43,13 @@ struct WindowRun {
             dup2(errors, STDERR_FILENO);
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
-            const int code = RunWindow(args);
-            _exit(code);
+            std::vector<std::string> command = {TWINTILT_PROGRAM};
+            command.insert(command.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (std::string& arg : command) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(TWINTILT_PROGRAM, argv.data());
+            _exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
         int status = 0;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "backends/sdl/LocalGameServices.h"
+#include "backends/sdl/SqliteLeaderboard.h"
 #include "procedural/StoredPng.h"
 #include "window/WindowRun.h"
 #include "window/XServer.h"
@@ -42,8 +48,11 @@ protected:
             fs::temp_directory_path() / ("twintilt-window-" + std::to_string(getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
+        // The runs keep their leaderboard and replays here, not in the user's own data.
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     }
     void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         if (!folder.empty()) fs::remove_all(folder, ignored);
     }
@@ -137,6 +146,43 @@ TEST_F(WindowRunTest, FromTheMainMenuIntoASessionWithShotsAndAPause) {
     // The pause screen shows the session time in digits above the centre.
     EXPECT_GT(BrightIn(*pause, 560, 210, 900, 310), 400u);
     EXPECT_LT(BrightIn(*session, 560, 210, 900, 310), BrightIn(*pause, 560, 210, 900, 310) / 4);
+}
+
+// Without input a session ends about 25 s after start is pressed; the script runs past the end so
+// every frame is 1/60 s, and the small window keeps software drawing quick.
+TEST_F(WindowRunTest, ASessionPlayedToItsEndKeepsAReplayThatReRunsToItsScore) {
+    std::ofstream(Path("settings.txt")) << "tutorialDone=1\n";
+    std::ofstream(Path("play.jsonl")) << "{\"frame\": 400, \"press\": \"start\"}\n"
+                                         "{\"frame\": 700, \"gravity\": [-0.4, -0.9, 0]}\n"
+                                         "{\"frame\": 760, \"tap\": {\"x\": 280, \"y\": 50}}\n"
+                                         "{\"frame\": 2399, \"focus\": true}\n";
+    const auto run = Run({"--window", "320x180", "--quit-after", "2400", "--script", Path("play.jsonl")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    SqliteLeaderboard leaderboard([](const std::string& warning) { ADD_FAILURE() << warning; });
+    ASSERT_TRUE(leaderboard.Open(folder / "data" / "twintilt" / "leaderboard.sqlite3"));
+    std::vector<SqliteLeaderboard::Row> rows = leaderboard.Top(10);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0].replay.has_value());
+    ASSERT_TRUE(fs::exists(*rows[0].replay));
+
+    // The window's background check marks the run once its replay has re-run to the same time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!rows[0].verified && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rows = leaderboard.Top(1);
+    }
+    EXPECT_TRUE(rows[0].verified);
+
+    const std::string output = Path("replay.txt");
+    const std::string command =
+        std::string("'") + TWINTILT_PROGRAM + "' replay '" + *rows[0].replay + "' > '" + output + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream printed(output);
+    const std::string text{std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("time survived: " + LocalGameServices::FormatScore(rows[0].score) + " s"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
