@@ -39,6 +39,10 @@ struct WindowRun {
             }
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The system's GL and D-Bus libraries keep allocations until exit, which the leak
+            // checker would call leaks; the headless suites check the game's own code for them.
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
             const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(errors, STDERR_FILENO);
             const int quiet = open("/dev/null", O_WRONLY);
