@@ -191,6 +191,16 @@ TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(run.errors.find("/nonexistent-folder/shot.png"), std::string::npos) << run.errors;
 }
 
+// Mesa offers no more than GL ES 1.1 when told to, as an old driver would.
+TEST_F(WindowRunTest, ADriverWithoutGlEs2IsNamedWithTheHeadlessCommand) {
+    setenv("MESA_GLES_VERSION_OVERRIDE", "1.1", 1);
+    const auto run = Run({"--quit-after", "1"});
+    unsetenv("MESA_GLES_VERSION_OVERRIDE");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no OpenGL ES 2.0 context"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("twintilt sim"), std::string::npos) << run.errors;
+}
+
 TEST(WindowWithoutDisplay, SaysSoAndPointsToTheHeadlessCommand) {
     const fs::path errors =
         fs::temp_directory_path() / ("twintilt-nodisplay-" + std::to_string(getpid()) + ".txt");
