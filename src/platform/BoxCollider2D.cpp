@@ -30,15 +30,19 @@ struct Rotation {
 
 }  // namespace
 
-void BoxCollider2D::WorldCorners(Vector2 (&corners)[4]) const {
+BoxCollider2D::Frame BoxCollider2D::WorldFrame() const {
     // Centre and half edges carried up the parent chain in one walk.
     Vector3 center{offset.x, offset.y, 0.0f};
     Vector3 halfX{size.x * 0.5f, 0.0f, 0.0f};
     Vector3 halfY{0.0f, size.y * 0.5f, 0.0f};
     for (const Transform* level = &transform(); level != nullptr; level = level->Parent()) {
-        center = Vector3::Scale(level->localScale, center);
-        halfX = Vector3::Scale(level->localScale, halfX);
-        halfY = Vector3::Scale(level->localScale, halfY);
+        // A product with a unit scale would change no bit.
+        const Vector3& scale = level->localScale;
+        if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
+            center = Vector3::Scale(scale, center);
+            halfX = Vector3::Scale(scale, halfX);
+            halfY = Vector3::Scale(scale, halfY);
+        }
         const Quaternion& q = level->localRotation;
         if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
             const Rotation rotation(q);
@@ -48,9 +52,14 @@ void BoxCollider2D::WorldCorners(Vector2 (&corners)[4]) const {
         }
         center += level->localPosition;
     }
-    const Vector2 c = center.XY();
-    const Vector2 x = halfX.XY();
-    const Vector2 y = halfY.XY();
+    return {center.XY(), halfX.XY(), halfY.XY()};
+}
+
+void BoxCollider2D::WorldCorners(Vector2 (&corners)[4]) const {
+    const Frame frame = WorldFrame();
+    const Vector2 c = frame.center;
+    const Vector2 x = frame.halfX;
+    const Vector2 y = frame.halfY;
     corners[0] = c - x - y;
     corners[1] = c + x - y;
     corners[2] = c + x + y;

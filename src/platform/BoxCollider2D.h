@@ -15,6 +15,13 @@ public:
     Vector2 offset;
     bool isTrigger = true;
 
+    // World centre and the box's half edges (its own x and y halves) as world vectors.
+    struct Frame {
+        Vector2 center;
+        Vector2 halfX;
+        Vector2 halfY;
+    };
+    [[nodiscard]] Frame WorldFrame() const;
     // The four world-space corners, counter-clockwise from bottom left in the box's own frame.
     void WorldCorners(Vector2 (&corners)[4]) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "core/Object.h"
 
@@ -51,6 +52,15 @@ private:
     int instanceId = 0;
     bool awoken = false;
     bool started = false;
+    bool updates = true;  // kOverridesUpdate of its class (set by GameObject::AddComponent)
+};
+
+// False only when T certainly keeps Component's empty Update: no class between Component and T
+// declares one. The scene leaves such components out of its update pass, which changes nothing.
+// An Update that cannot be named from here (private) counts as an override.
+template <typename T>
+inline constexpr bool kOverridesUpdate = !requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 };
 
 }  // namespace twintilt

@@ -27,9 +27,10 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : ownTransform.Children()) child->Owner().RefreshActiveInHierarchy();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool overridesUpdate) {
     Component& added = *component;
     added.owner = this;
+    added.updates = overridesUpdate;
     added.instanceId = owningScene->NextInstanceId();
     components.push_back(std::move(component));
     owningScene->Register(added);

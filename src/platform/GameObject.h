@@ -43,7 +43,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), kOverridesUpdate<T>);
         return ref;
     }
 
@@ -81,7 +81,7 @@ public:
 private:
     friend class Transform;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool overridesUpdate);
     void RefreshActiveInHierarchy();
 
     Scene* owningScene;

@@ -27,10 +27,16 @@ bool Physics2D::Overlap(const BoxCollider2D& a, const BoxCollider2D& b) {
 }
 
 Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
-    Vector2 corners[4];
-    box.WorldCorners(corners);
-    return {(corners[0] + corners[2]) * 0.5f, (corners[1] - corners[0]) * 0.5f,
-            (corners[3] - corners[0]) * 0.5f};
+    // From the corners as BoxCollider2D::WorldCorners makes them, without storing them.
+    const BoxCollider2D::Frame frame = box.WorldFrame();
+    const Vector2 c = frame.center;
+    const Vector2 x = frame.halfX;
+    const Vector2 y = frame.halfY;
+    const Vector2 bottomLeft = c - x - y;
+    const Vector2 bottomRight = c + x - y;
+    const Vector2 topRight = c + x + y;
+    const Vector2 topLeft = c - x + y;
+    return {(bottomLeft + topRight) * 0.5f, (bottomRight - bottomLeft) * 0.5f, (topLeft - bottomLeft) * 0.5f};
 }
 
 bool Physics2D::Intersect(const WorldBox& a, const WorldBox& b) {
@@ -75,6 +81,8 @@ void Physics2D::RefreshCandidates() {
             candidate.layerBit = 0;
             continue;
         }
+        candidate.object = &object;
+        candidate.isTrigger = box.isTrigger;
         const WorldBox shape = ShapeOf(box);
         const float extentX = std::fabs(shape.halfX.x) + std::fabs(shape.halfY.x);
         const float extentY = std::fabs(shape.halfX.y) + std::fabs(shape.halfY.y);
@@ -111,13 +119,14 @@ void Physics2D::Sweep() {
         if (a.meetMask == 0) continue;
         for (std::size_t j = i + 1; j < count && candidates[j].minX <= a.maxX; ++j) {
             const Candidate& b = candidates[j];
-            if ((a.meetMask & b.layerBit) == 0) continue;
-            if (b.minY > a.maxY || b.maxY < a.minY) continue;
+            // One branch for the cheap tests: most neighbours fail one of them, unpredictably.
+            const bool meets = (a.meetMask & b.layerBit) != 0;
+            const bool overlapsY = !(b.minY > a.maxY) & !(b.maxY < a.minY);
+            const bool pairs = (a.object != b.object) & (a.isTrigger | b.isTrigger);
+            if (!(meets & overlapsY & pairs)) continue;
+            if (!Intersect(shapes[a.index], shapes[b.index])) continue;
             BoxCollider2D* boxA = boxes[a.index];
             BoxCollider2D* boxB = boxes[b.index];
-            if (&boxA->gameObject() == &boxB->gameObject()) continue;
-            if (!boxA->isTrigger && !boxB->isTrigger) continue;
-            if (!Intersect(shapes[a.index], shapes[b.index])) continue;
             const bool aFirst = boxA->GetInstanceID() < boxB->GetInstanceID();
             BoxCollider2D* first = aFirst ? boxA : boxB;
             BoxCollider2D* second = aFirst ? boxB : boxA;

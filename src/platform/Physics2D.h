@@ -9,6 +9,7 @@
 namespace twintilt {
 
 class BoxCollider2D;
+class GameObject;
 class LayerTable;
 
 // Trigger contacts between 2D boxes. Step() (frame step 8) reports each pair that began to overlap
@@ -40,8 +41,9 @@ private:
         Vector2 halfY;
     };
 
-    // World bounds and layer bits of one registered box (`index` into `boxes`); the array is kept
-    // sorted by minX across steps. A box that sits out has both masks zero.
+    // World bounds, layer bits, object and trigger flag of one registered box (`index` into
+    // `boxes`), so that the sweep need not visit the box; the array is kept sorted by minX across
+    // steps. A box that sits out has both masks zero.
     struct Candidate {
         float minX = 0.0f;
         float maxX = 0.0f;
@@ -50,6 +52,8 @@ private:
         std::uint32_t meetMask = 0;
         std::uint32_t layerBit = 0;
         std::uint32_t index = 0;
+        bool isTrigger = false;
+        const GameObject* object = nullptr;
     };
 
     // Pair key: the two box instance ids, lower in the high half.

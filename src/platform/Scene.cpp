@@ -43,7 +43,10 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-void Scene::Register(Component& component) { components.push_back(&component); }
+void Scene::Register(Component& component) {
+    components.push_back(&component);
+    if (component.updates) updaters.push_back(&component);
+}
 void Scene::RegisterCamera(Camera& camera) { cameras.push_back(&camera); }
 void Scene::RegisterSkeleton(SkeletonAnimation& skeleton) { skeletons.push_back(&skeleton); }
 
@@ -83,6 +86,8 @@ void Scene::AwakeNew() {
         component->awoken = true;
         component->Awake();
         unstarted.push_back(component);
+        // Awoken in creation order, so the awoken updaters stay a prefix of `updaters`.
+        if (component->updates) ++awokenUpdaters;
     }
     awokenCount = end;
 }
@@ -103,9 +108,10 @@ void Scene::StartPass() {
 }
 
 void Scene::UpdatePass() {
+    // Components that keep Component's empty Update are not visited: calling them does nothing.
     passList.clear();
-    for (std::size_t i = 0; i < awokenCount; ++i) {
-        Component* component = components[i];
+    for (std::size_t i = 0; i < awokenUpdaters; ++i) {
+        Component* component = updaters[i];
         if (component->started && Runs(*component)) passList.push_back(component);
     }
     for (Component* component : passList) {

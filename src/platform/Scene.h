@@ -74,6 +74,8 @@ private:
     std::vector<Component*> components;
     std::vector<Component*> passList;
     std::vector<Component*> unstarted;  // awoken but not started, in creation order
+    std::vector<Component*> updaters;   // those that override Update, in creation order
+    std::size_t awokenUpdaters = 0;     // the first this many of `updaters` are awoken
     std::vector<Camera*> cameras;
     std::vector<Camera*> cameraOrder;
     std::vector<SkeletonAnimation*> skeletons;

@@ -29,6 +29,34 @@ struct Probe : Component {
     }
 };
 
+// Start only: keeps Component's empty Update.
+struct Quiet : Component {
+    explicit Quiet(Log& l) : log(&l) {}
+    Log* log;
+    std::function<void()> onAwake;
+    void Awake() override {
+        if (onAwake) onAwake();
+    }
+    void Start() override { log->push_back("quiet.Start"); }
+};
+
+// Update declared in a base class, or privately.
+struct DerivedProbe : Probe {
+    using Probe::Probe;
+};
+class PrivateUpdate : public Component {
+public:
+    explicit PrivateUpdate(Log& l) : log(&l) {}
+
+private:
+    void Update() override { log->push_back("private.Update"); }
+    Log* log;
+};
+
+static_assert(!kOverridesUpdate<Quiet>);
+static_assert(kOverridesUpdate<DerivedProbe>);
+static_assert(kOverridesUpdate<PrivateUpdate>);
+
 class SceneTest : public ::testing::Test {
 protected:
     Probe& Add(const std::string& name, GameObject* parent = nullptr) {
@@ -97,6 +125,21 @@ TEST_F(SceneTest, ComponentAddedDuringPlayAwakesNextFrameAndDisabledOnesOnlyAwak
     log.clear();
     world.Step();
     EXPECT_EQ(log, (Log{"late.Awake", "a.Update"}));
+}
+
+TEST_F(SceneTest, UpdatesReachInheritedAndPrivateOverridesAndAwakeAdditionsWaitAFrame) {
+    Quiet& quiet = world.Create("quiet").AddComponent<Quiet>(log);
+    quiet.onAwake = [&] { Add("fromAwake"); };
+    world.Create("derived").AddComponent<DerivedProbe>(log, "derived");
+    world.Create("private").AddComponent<PrivateUpdate>(log);
+    Add("last");
+    world.Step();
+    EXPECT_EQ(log, (Log{"derived.Awake", "last.Awake", "quiet.Start", "derived.Start", "last.Start",
+                        "derived.Update", "private.Update", "last.Update"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"fromAwake.Awake", "fromAwake.Start", "derived.Update", "private.Update",
+                        "last.Update", "fromAwake.Update"}));
 }
 
 TEST_F(SceneTest, FocusChangesReachActiveComponentsBeforeTheUpdates) {
