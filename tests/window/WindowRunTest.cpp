@@ -5,7 +5,7 @@
 
 #include "procedural/StoredPng.h"
 #include "window/WindowRun.h"
-#include "window/XServer.h"
+#include "support/XServer.h"
 
 namespace twintilt {
 namespace {
