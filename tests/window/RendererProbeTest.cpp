@@ -18,7 +18,7 @@
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
 #include "procedural/StoredPng.h"
-#include "window/XServer.h"
+#include "support/XServer.h"
 
 namespace twintilt {
 namespace {

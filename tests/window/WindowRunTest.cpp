@@ -11,7 +11,7 @@
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "procedural/StoredPng.h"
 #include "window/WindowRun.h"
-#include "window/XServer.h"
+#include "support/XServer.h"
 
 namespace twintilt {
 namespace {

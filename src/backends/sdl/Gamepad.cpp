@@ -51,29 +51,25 @@ std::optional<float> Gamepad::StickX() const {
 
 std::optional<Vector3> Gamepad::Gravity() const {
     if (!controller || !hasAccelerometer) return std::nullopt;
-    float data[3] = {0.0f, 0.0f, 0.0f};
-    if (SDL_GameControllerGetSensorData(controller, SDL_SENSOR_ACCEL, data, 3) != 0) return std::nullopt;
+    std::array<float, 3> reading{};
+    if (SDL_GameControllerGetSensorData(controller, SDL_SENSOR_ACCEL, reading.data(), 3) != 0)
+        return std::nullopt;
+    return GravityFromReading(reading);
+}
+
+std::optional<Vector3> Gamepad::GravityFromReading(const std::array<float, 3>& reading) {
     // The sensor measures the push against gravity; gravity itself points the other way.
-    const Vector3 g{-data[0] / SDL_STANDARD_GRAVITY, -data[1] / SDL_STANDARD_GRAVITY,
-                    -data[2] / SDL_STANDARD_GRAVITY};
+    const Vector3 g{-reading[0] / SDL_STANDARD_GRAVITY, -reading[1] / SDL_STANDARD_GRAVITY,
+                    -reading[2] / SDL_STANDARD_GRAVITY};
     if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z) || g.SqrMagnitude() < 0.01f)
         return std::nullopt;
     return g;
 }
 
-bool Gamepad::Button(int button) const {
-    return controller &&
-           SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0;
-}
-
-bool Gamepad::LeftShoulder() const { return Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER); }
-bool Gamepad::RightShoulder() const { return Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); }
-bool Gamepad::StartButton() const { return Button(SDL_CONTROLLER_BUTTON_START); }
-
-void Gamepad::Rumble(int milliseconds) const {
-    if (!controller || milliseconds <= 0) return;
-    SDL_GameControllerRumble(controller, 0xC000, 0xC000,
-                             static_cast<Uint32>(std::min(milliseconds, kLongestRumble)));
+bool Gamepad::Rumble(int milliseconds) const {
+    if (!controller || milliseconds <= 0) return false;
+    return SDL_GameControllerRumble(controller, 0xC000, 0xC000,
+                                    static_cast<Uint32>(std::min(milliseconds, kLongestRumble))) == 0;
 }
 
 }  // namespace twintilt

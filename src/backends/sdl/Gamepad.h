@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "core/Vector3.h"
@@ -9,9 +10,9 @@ union SDL_Event;
 
 namespace twintilt {
 
-// The first connected game controller, if any: its left stick, shoulder and start buttons, its
-// accelerometer when it has one, and its rumble. Controllers plugged in or out while running are
-// picked up from the event stream. Needs SDL's game controller subsystem.
+// The first connected game controller, if any: its left stick, its accelerometer when it has one,
+// and its rumble; its buttons arrive as SDL events for InstanceId(). Controllers plugged in or out
+// while running are picked up from the event stream. Needs SDL's game controller subsystem.
 class Gamepad {
 public:
     Gamepad() = default;
@@ -25,20 +26,21 @@ public:
     void Close();
 
     [[nodiscard]] bool Connected() const { return controller != nullptr; }
+    // SDL's instance id of the open controller, -1 without one.
+    [[nodiscard]] int InstanceId() const { return instanceId; }
     // Left stick x in [-1, 1], or nothing without a controller.
     [[nodiscard]] std::optional<float> StickX() const;
     // Gravity in units of g from the accelerometer (x right, y up, z towards the player), or
     // nothing without one.
     [[nodiscard]] std::optional<Vector3> Gravity() const;
-    [[nodiscard]] bool LeftShoulder() const;
-    [[nodiscard]] bool RightShoulder() const;
-    [[nodiscard]] bool StartButton() const;
-    // Rumbles both motors for `milliseconds` (nothing without a controller).
-    void Rumble(int milliseconds) const;
+    // Gravity from an accelerometer reading in m/s² on SDL's axes (x right, y up, z towards the
+    // player; at rest it reads one g upwards), or nothing for a reading too weak or not finite.
+    [[nodiscard]] static std::optional<Vector3> GravityFromReading(const std::array<float, 3>& reading);
+    // Rumbles both motors for `milliseconds`; false when there is no controller or it cannot.
+    bool Rumble(int milliseconds) const;
 
 private:
     void Open(int deviceIndex);
-    [[nodiscard]] bool Button(int button) const;
 
     _SDL_GameController* controller = nullptr;
     int instanceId = -1;

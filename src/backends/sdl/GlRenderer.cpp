@@ -11,6 +11,7 @@
 #include "backends/procedural/StrokeFont.h"
 #include "backends/sdl/GlShaders.h"
 #include "backends/sdl/MaterialValues.h"
+#include "backends/sdl/WaveReach.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -50,7 +51,6 @@ const Ids& PropertyIds() {
     return ids;
 }
 
-constexpr std::size_t kWaveSlots = 8;
 constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
 
 Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
@@ -83,6 +83,12 @@ std::array<QuadVertex, 4> FullScreen(Color c) {
             QuadVertex{1, 1, 1, 1, c.r, c.g, c.b, c.a}, QuadVertex{-1, 1, 0, 1, c.r, c.g, c.b, c.a}};
 }
 
+// A rectangle of the screen in texture coordinates, drawn where it samples from.
+std::array<QuadVertex, 4> ScreenTile(float u0, float v0, float u1, float v1) {
+    auto corner = [](float u, float v) { return QuadVertex{u * 2.0f - 1.0f, v * 2.0f - 1.0f, u, v}; };
+    return {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+}
+
 Image SoftDot() {
     Canvas canvas(64, 64, 32.0f);
     for (int i = 0; i < 6; ++i) {
@@ -104,6 +110,7 @@ Image WhitePixel() {
 bool GlRenderer::Init(std::string& error) {
     const bool built =
         spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
+        plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
         gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
@@ -112,6 +119,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!built) return false;
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
+    plainUniforms = {plainProgram.Uniform("uView"), plainProgram.Uniform("uTexture"), -1, -1};
     blackFadeUniforms = {blackFadeProgram.Uniform("uView"),  -1, blackFadeProgram.Uniform("_Color"), -1,
                          blackFadeProgram.Uniform("_Alpha"), -1};
     patternUniforms = {patternProgram.Uniform("uView"),
@@ -129,8 +137,10 @@ bool GlRenderer::Init(std::string& error) {
     waveUniforms = {waveProgram.Uniform("uView"),        waveProgram.Uniform("uTexture"),
                     waveProgram.Uniform("_Amplitude"),   waveProgram.Uniform("_WavePositions"),
                     waveProgram.Uniform("_WaveRadius"),  waveProgram.Uniform("_WaveSizes"),
-                    waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect")};
-    copyUniforms = {copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1};
+                    waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect"),
+                    waveProgram.Uniform("uSlots")};
+    copyUniforms = {
+        copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1, -1};
 
     batch.Init();
     glyphs.Build();
@@ -166,6 +176,16 @@ void GlRenderer::Use(const GlProgram& program, int viewUniform, unsigned texture
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     currentTexture = texture;
+}
+
+void GlRenderer::UseSprite(unsigned texture, Color fill, float phase) {
+    // The sprite shader clamps the phase, so a phase of 0 or below leaves the texel as it is.
+    if (!(phase > 0.0f)) {
+        Use(plainProgram, plainUniforms.view, texture);
+        return;
+    }
+    Use(spriteProgram, spriteUniforms.view, texture);
+    SetFill(fill, phase);
 }
 
 void GlRenderer::SetFill(Color color, float phase) {
@@ -285,12 +305,12 @@ void GlRenderer::Draw(Renderer& renderer) {
     }
 }
 
-void GlRenderer::ApplyFill(const Renderer& renderer) {
+void GlRenderer::UseSpriteFor(const Renderer& renderer, unsigned texture) {
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
-    SetFill(values.ColorOf(ids.fillColor, Color::White()),
-            flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
+    UseSprite(texture, values.ColorOf(ids.fillColor, Color::White()),
+              flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
 }
 
 void GlRenderer::DrawSprite(const Sprite& sprite) {
@@ -303,8 +323,7 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
     }
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
-    Use(spriteProgram, spriteUniforms.view, entry.texture.Id());
-    ApplyFill(sprite);
+    UseSpriteFor(sprite, entry.texture.Id());
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
     batch.Add(Quad(Placement(sprite.transform()), -hx, -hy, hx, hy, 0, 0, 1, 1, Premultiplied(sprite.color)));
 }
@@ -348,8 +367,7 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
                              CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     if (!shown) return;
-    Use(spriteProgram, spriteUniforms.view, shown->texture.Id());
-    ApplyFill(renderer);
+    UseSpriteFor(renderer, shown->texture.Id());
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
     const float hx = shown->size.x * 0.5f, hy = shown->size.y * 0.5f;
     const float u0 = skeleton.flipX ? 1.0f : 0.0f;
@@ -400,8 +418,7 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
 
 void GlRenderer::DrawText(const TextMesh& text) {
     if (text.text.empty()) return;
-    Use(spriteProgram, spriteUniforms.view, glyphs.Texture().Id());
-    SetFill(Color::White(), 0.0f);
+    UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
     const float cap = text.characterSize;
     const float unit = cap / StrokeFont::kCapHeight;
     const Vector2 block = StrokeFont::Measure(text.text, cap);
@@ -435,8 +452,7 @@ void GlRenderer::DrawText(const TextMesh& text) {
 
 void GlRenderer::DrawParticles(const ParticleSystem& system) {
     if (system.Particles().empty()) return;
-    Use(spriteProgram, spriteUniforms.view, dot.Id());
-    SetFill(Color::White(), 0.0f);
+    UseSprite(dot.Id(), Color::White(), 0.0f);
     const float lifetime = std::max(system.lifetime, 0.0001f);
     for (const ParticleSystem::Particle& particle : system.Particles()) {
         const float t = std::clamp(particle.age / lifetime, 0.0f, 1.0f);
@@ -467,38 +483,82 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     view = View{};
     const unsigned texture = found->second.buffers->Color().Id();
     if (material.ShaderName() == "wave") {
-        const Ids& ids = PropertyIds();
-        Use(waveProgram, waveUniforms.view, texture);
-        const PropertyBlock& p = material.properties;
-        std::array<float, kWaveSlots * 4> positions{};
-        std::array<float, kWaveSlots> radius{}, sizes{}, actives{};
-        const auto vectors = p.GetVectorArray(ids.wavePositions);
-        for (std::size_t i = 0; i < std::min(vectors.size(), kWaveSlots); ++i) {
-            positions[i * 4] = vectors[i].x;
-            positions[i * 4 + 1] = vectors[i].y;
-            positions[i * 4 + 2] = vectors[i].z;
-            positions[i * 4 + 3] = vectors[i].w;
-        }
-        auto copy = [&](int id, std::array<float, kWaveSlots>& out) {
-            const auto values = p.GetFloatArray(id);
-            std::copy_n(values.begin(), std::min(values.size(), kWaveSlots), out.begin());
-        };
-        copy(ids.waveRadius, radius);
-        copy(ids.waveSizes, sizes);
-        copy(ids.waveActives, actives);
-        glUniform1f(waveUniforms.amplitude, p.GetFloat(ids.amplitude, 0.0f));
-        glUniform4fv(waveUniforms.positions, static_cast<GLsizei>(kWaveSlots), positions.data());
-        glUniform1fv(waveUniforms.radius, static_cast<GLsizei>(kWaveSlots), radius.data());
-        glUniform1fv(waveUniforms.sizes, static_cast<GLsizei>(kWaveSlots), sizes.data());
-        glUniform1fv(waveUniforms.actives, static_cast<GLsizei>(kWaveSlots), actives.data());
-        glUniform1f(waveUniforms.aspect, static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+        DrawWave(texture, material.properties);
     } else {
         Use(copyProgram, copyUniforms.view, texture);
+        batch.Add(FullScreen(Color::White()));
     }
-    batch.Add(FullScreen(Color::White()));
     batch.Flush();
     glEnable(GL_BLEND);
     currentProgram = nullptr;
+}
+
+void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
+    const Ids& ids = PropertyIds();
+    WaveReach::Slots slots;
+    const auto vectors = p.GetVectorArray(ids.wavePositions);
+    for (std::size_t i = 0; i < std::min(vectors.size(), WaveReach::kSlots); ++i) {
+        slots.positions[i * 4] = vectors[i].x;
+        slots.positions[i * 4 + 1] = vectors[i].y;
+        slots.positions[i * 4 + 2] = vectors[i].z;
+        slots.positions[i * 4 + 3] = vectors[i].w;
+    }
+    auto copy = [&](int id, std::array<float, WaveReach::kSlots>& out) {
+        const auto values = p.GetFloatArray(id);
+        std::copy_n(values.begin(), std::min(values.size(), WaveReach::kSlots), out.begin());
+    };
+    copy(ids.waveRadius, slots.radius);
+    copy(ids.waveSizes, slots.sizes);
+    copy(ids.waveActives, slots.actives);
+    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    const WaveReach reach(slots, aspect);
+    // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
+    // others are drawn in groups that look only at the rings reaching them.
+    wavedTiles.clear();
+    Use(copyProgram, copyUniforms.view, texture);
+    for (int y0 = 0; y0 < screenHeight; y0 += kWaveTile) {
+        for (int x0 = 0; x0 < screenWidth; x0 += kWaveTile) {
+            const float u0 = static_cast<float>(x0) / static_cast<float>(screenWidth);
+            const float v0 = static_cast<float>(y0) / static_cast<float>(screenHeight);
+            const float u1 =
+                static_cast<float>(std::min(x0 + kWaveTile, screenWidth)) / static_cast<float>(screenWidth);
+            const float v1 =
+                static_cast<float>(std::min(y0 + kWaveTile, screenHeight)) / static_cast<float>(screenHeight);
+            const std::array<QuadVertex, 4> tile = ScreenTile(u0, v0, u1, v1);
+            if (const unsigned rings = reach.Reaching(u0, v0, u1, v1); rings != 0) {
+                wavedTiles.push_back({rings, tile});
+            } else {
+                batch.Add(tile);
+            }
+        }
+    }
+    if (wavedTiles.empty()) return;
+    std::sort(wavedTiles.begin(), wavedTiles.end(),
+              [](const WavedTile& a, const WavedTile& b) { return a.rings < b.rings; });
+    Use(waveProgram, waveUniforms.view, texture);
+    glUniform1f(waveUniforms.amplitude, p.GetFloat(ids.amplitude, 0.0f));
+    glUniform1f(waveUniforms.aspect, aspect);
+    for (std::size_t first = 0; first < wavedTiles.size();) {
+        const unsigned rings = wavedTiles[first].rings;
+        WaveReach::Slots group;
+        int count = 0;
+        for (std::size_t slot = 0; slot < WaveReach::kSlots; ++slot) {
+            if ((rings & (1u << slot)) == 0) continue;
+            const auto n = static_cast<std::size_t>(count++);
+            std::copy_n(&slots.positions[slot * 4], 4, &group.positions[n * 4]);
+            group.radius[n] = slots.radius[slot];
+            group.sizes[n] = slots.sizes[slot];
+            group.actives[n] = slots.actives[slot];
+        }
+        glUniform4fv(waveUniforms.positions, count, group.positions.data());
+        glUniform1fv(waveUniforms.radius, count, group.radius.data());
+        glUniform1fv(waveUniforms.sizes, count, group.sizes.data());
+        glUniform1fv(waveUniforms.actives, count, group.actives.data());
+        glUniform1i(waveUniforms.slots, count);
+        for (; first < wavedTiles.size() && wavedTiles[first].rings == rings; ++first)
+            batch.Add(wavedTiles[first].corners);
+        batch.Flush();
+    }
 }
 
 }  // namespace twintilt

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/ArtCache.h"
 #include "backends/sdl/GlProgram.h"
@@ -19,6 +20,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
+class PropertyBlock;
 class Renderer;
 class Scene;
 class SkeletonAnimation;
@@ -60,10 +62,12 @@ private:
     };
     struct WaveUniforms {
         int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1,
-            aspect = -1;
+            aspect = -1, slots = -1;
     };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
+    // The sprite program with this fill, or the plain one when nothing is filled.
+    void UseSprite(unsigned texture, Color fill, float phase);
     void SetFill(Color color, float phase);
     void BindTarget(Camera& camera);
     [[nodiscard]] View CameraView(const Camera& camera) const;
@@ -76,12 +80,16 @@ private:
     void DrawText(const TextMesh& text);
     void DrawParticles(const ParticleSystem& particles);
     void DrawOverlay(const Renderer& renderer, const std::string& shader);
-    void ApplyFill(const Renderer& renderer);
+    void DrawWave(unsigned texture, const PropertyBlock& properties);
+    void UseSpriteFor(const Renderer& renderer, unsigned texture);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
     [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
 
-    GlProgram spriteProgram, blackFadeProgram, patternProgram, gaugeProgram, waveProgram, copyProgram;
-    SpriteUniforms spriteUniforms;
+    static constexpr int kWaveTile = 32;  // pixels
+
+    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram, waveProgram,
+        copyProgram;
+    SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
     WaveUniforms waveUniforms, copyUniforms;
 
@@ -97,6 +105,11 @@ private:
     std::unordered_map<int, Target> targets;
     int nextTargetHandle = 1;
     std::unordered_map<const Renderer*, Vector2> characterSizes;
+    struct WavedTile {
+        unsigned rings = 0;  // one bit per wave slot that reaches it
+        std::array<QuadVertex, 4> corners;
+    };
+    std::vector<WavedTile> wavedTiles;
 
     View view;
     const GlProgram* currentProgram = nullptr;

@@ -31,6 +31,16 @@ void main() {
 }
 )";
 
+const char* const GlShaders::kPlainSprite = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vColor;
+}
+)";
+
 const char* const GlShaders::kBlackFade = R"(
 precision mediump float;
 uniform vec4 _Color;
@@ -88,11 +98,13 @@ uniform float _WaveRadius[8];
 uniform float _WaveSizes[8];
 uniform float _WaveActives[8];
 uniform float uAspect;
+uniform int uSlots;  // the slots to look at: the renderer puts the rings that reach here first
 varying vec2 vUv;
 void main() {
     vec2 offset = vec2(0.0);
     float light = 0.0;
     for (int i = 0; i < 8; ++i) {
+        if (i >= uSlots) break;
         if (_WaveActives[i] < 0.5) continue;
         // In units of half the view height, as the radii are.
         vec2 d = (vUv - _WavePositions[i].xy) * vec2(uAspect, 1.0) * 2.0;

@@ -9,6 +9,9 @@ struct GlShaders {
     static const char* const kVertex;
     // Textured quads tinted by the vertex colour; "fill flash" mixes _FillColor in by _FillPhase.
     static const char* const kSprite;
+    // The sprite shader without the fill, for everything not flashing: llvmpipe draws a plain
+    // texture-times-colour shader on a much faster path.
+    static const char* const kPlainSprite;
     // "black fade": _Color at opacity _Alpha over the whole view.
     static const char* const kBlackFade;
     // "pattern transition": _Color covers where the pattern (red channel) is below _Cutoff,
@@ -16,7 +19,8 @@ struct GlShaders {
     static const char* const kPattern;
     // "gauge": the bar of the pattern's alpha, lit in _Color where the pattern is below _Cutoff.
     static const char* const kGauge;
-    // "wave": the source image displaced around up to 8 growing rings.
+    // "wave": the source image displaced around up to 8 growing rings, of which the first
+    // uSlots are looked at.
     static const char* const kWave;
     // A plain copy of the source image.
     static const char* const kCopy;

@@ -109,7 +109,8 @@ void SdlDevice::WriteLog(LogLevel level, std::string_view text) {
 }
 
 void SdlDevice::Vibrate(int milliseconds) {
-    if (input) input->Pad().Rumble(milliseconds);
+    // A controller without motors simply stays still.
+    if (input) (void)input->Pad().Rumble(milliseconds);
 }
 
 void SdlDevice::PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) {

@@ -59,7 +59,6 @@ Vector2 SdlInput::FromFraction(float x, float y) const {
 void SdlInput::Poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
-    PressShoulders();
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
@@ -108,9 +107,17 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
             fingers.Up(event.tfinger.fingerId, FromFraction(event.tfinger.x, event.tfinger.y));
             break;
-        default:
-            gamepad.HandleEvent(event);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (event.cbutton.which == gamepad.InstanceId())
+                PadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
+        default: {
+            const int before = gamepad.InstanceId();
+            gamepad.HandleEvent(event);
+            if (gamepad.InstanceId() != before) ReleasePad();
+            break;
+        }
     }
 }
 
@@ -150,17 +157,24 @@ void SdlInput::SetKey(KeyCode key, bool down) {
     if (down) tapped[index] = true;
 }
 
-void SdlInput::PressShoulders() {
-    const bool left = gamepad.LeftShoulder();
-    const bool right = gamepad.RightShoulder();
-    const Vector2 leftPoint = FromFraction(kShoulderX, kShoulderY);
-    const Vector2 rightPoint = FromFraction(1.0f - kShoulderX, kShoulderY);
-    if (left && !leftShoulder) fingers.Down(kLeftShoulderFinger, leftPoint);
-    if (!left && leftShoulder) fingers.Up(kLeftShoulderFinger, leftPoint);
-    if (right && !rightShoulder) fingers.Down(kRightShoulderFinger, rightPoint);
-    if (!right && rightShoulder) fingers.Up(kRightShoulderFinger, rightPoint);
-    leftShoulder = left;
-    rightShoulder = right;
+void SdlInput::PadButton(int button, bool down) {
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        startHeld = down;
+        startTapped = startTapped || down;
+        return;
+    }
+    const bool left = button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    if (!left && button != SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return;
+    const std::int64_t finger = left ? kLeftShoulderFinger : kRightShoulderFinger;
+    const Vector2 point = FromFraction(left ? kShoulderX : 1.0f - kShoulderX, kShoulderY);
+    if (down && !fingers.IsDown(finger)) fingers.Down(finger, point);
+    if (!down && fingers.IsDown(finger)) fingers.Up(finger, point);
+}
+
+void SdlInput::ReleasePad() {
+    PadButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    startHeld = false;
 }
 
 void SdlInput::Deliver(Input& input, std::vector<bool>& focusChanges, float deltaTime) {
@@ -168,10 +182,11 @@ void SdlInput::Deliver(Input& input, std::vector<bool>& focusChanges, float delt
     fingers.Deliver(input);
     for (std::size_t i = 0; i < kKeys; ++i) {
         bool down = held[i] || tapped[i];
-        if (i == static_cast<std::size_t>(KeyCode::Escape)) down = down || gamepad.StartButton();
+        if (i == static_cast<std::size_t>(KeyCode::Escape)) down = down || startHeld || startTapped;
         input.SetKey(static_cast<KeyCode>(i), down);
         tapped[i] = false;
     }
+    startTapped = false;
     const int direction = (held[static_cast<std::size_t>(KeyCode::D)] ? 1 : 0) -
                           (held[static_cast<std::size_t>(KeyCode::A)] ? 1 : 0);
     roll.SetMeasured(gamepad.Gravity());

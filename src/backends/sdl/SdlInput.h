@@ -40,7 +40,10 @@ private:
     void HandleWindowEvent(int windowEvent);
     void SetFocus(bool hasFocus);
     void SetScancode(int scancode, bool down);
-    void PressShoulders();
+    // A gamepad button from its event, so a press shorter than a frame still counts.
+    void PadButton(int button, bool down);
+    // Lets go of everything the gamepad holds (it was unplugged).
+    void ReleasePad();
     // Window coordinates (from the top left) to screen pixels from the bottom left.
     [[nodiscard]] Vector2 FromWindow(float x, float y) const;
     // A fraction of the drawable (from the top left) to screen pixels from the bottom left.
@@ -56,8 +59,8 @@ private:
     std::array<bool, kKeys> tapped{};  // went down since the last frame, so a short press shows once
     std::vector<bool> pendingFocus;
     bool focused = true;
-    bool leftShoulder = false;
-    bool rightShoulder = false;
+    bool startHeld = false;
+    bool startTapped = false;  // went down since the last frame
     float wheelNotches = 0.0f;
     bool quit = false;
 };

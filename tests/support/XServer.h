@@ -13,9 +13,9 @@
 
 namespace twintilt::testing {
 
-// An X server for window tests: our own Xvfb on a free display when Xvfb is installed, else the
-// DISPLAY the tests were started with. `display` is empty (and `whyNot` says why) when neither
-// is there. The Xvfb started here is stopped when the test program ends.
+// An X server for window tests and benchmarks: our own Xvfb on a free display when Xvfb is installed, else
+// the DISPLAY the tests were started with. `display` is empty (and `whyNot` says why) when neither is there.
+// The Xvfb started here is stopped when the test program ends.
 class XServer {
 public:
     static XServer& Shared() {
