@@ -14,14 +14,45 @@ void Transform::SetParent(Transform* newParent) {
     gameObject->RefreshActiveInHierarchy();
 }
 
-Vector3 Transform::position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+// Most objects neither move, turn nor scale relative to their parent (pools and groups): the
+// steps below skip sums and products with the identity, which could change no more than the sign
+// of a zero.
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+bool Transform::IsIdentity() const {
+    return localPosition == Vector3::Zero() && localRotation.IsIdentity() && localScale == Vector3::One();
 }
 
-// Most objects neither turn nor scale: the steps below skip products with the identity, which
-// would change nothing.
+const Transform* Transform::MovingParent() const {
+    const Transform* above = parent;
+    while (above && above->IsIdentity()) above = above->parent;
+    return above;
+}
+
+Vector3 Transform::ToParent(Vector3 local) const {
+    Vector3 inParent = localScale == Vector3::One() ? local : Vector3::Scale(localScale, local);
+    if (!localRotation.IsIdentity()) inParent = localRotation * inParent;
+    if (localPosition != Vector3::Zero()) inParent += localPosition;
+    return inParent;
+}
+
+Vector3 Transform::FromParent(Vector3 inParent) const {
+    Vector3 unrotated = localPosition == Vector3::Zero() ? inParent : inParent - localPosition;
+    if (!localRotation.IsIdentity()) unrotated = localRotation.Inverse() * unrotated;
+    if (localScale == Vector3::One()) return unrotated;
+    auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y),
+            divide(unrotated.z, localScale.z)};
+}
+
+Vector3 Transform::position() const {
+    const Transform* above = MovingParent();
+    return above ? above->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* above = MovingParent();
+    localPosition = above ? above->InverseTransformPoint(world) : world;
+}
 
 Quaternion Transform::rotation() const {
     if (!parent) return localRotation;
@@ -39,20 +70,15 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 inParent = localScale == Vector3::One() ? local : Vector3::Scale(localScale, local);
-    if (!localRotation.IsIdentity()) inParent = localRotation * inParent;
-    inParent += localPosition;
-    return parent ? parent->TransformPoint(inParent) : inParent;
+    Vector3 point = local;
+    for (const Transform* level = this; level; level = level->parent) point = level->ToParent(point);
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    Vector3 unrotated = inParent - localPosition;
-    if (!localRotation.IsIdentity()) unrotated = localRotation.Inverse() * unrotated;
-    if (localScale == Vector3::One()) return unrotated;
-    auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {divide(unrotated.x, localScale.x), divide(unrotated.y, localScale.y),
-            divide(unrotated.z, localScale.z)};
+    // From the root down; levels without a transform of their own pass the point through.
+    const Transform* above = MovingParent();
+    return FromParent(above ? above->InverseTransformPoint(world) : world);
 }
 
 }  // namespace twintilt

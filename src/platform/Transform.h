@@ -47,6 +47,14 @@ public:
     [[nodiscard]] Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
 
 private:
+    // No offset, turn or scale of its own relative to the parent.
+    [[nodiscard]] bool IsIdentity() const;
+    // The nearest ancestor that is not an identity, or null.
+    [[nodiscard]] const Transform* MovingParent() const;
+    // A point from this level's local space to its parent's, and back.
+    [[nodiscard]] Vector3 ToParent(Vector3 local) const;
+    [[nodiscard]] Vector3 FromParent(Vector3 inParent) const;
+
     GameObject* gameObject;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
