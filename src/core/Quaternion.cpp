@@ -25,7 +25,12 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
     // qy * qx * qz; a zero angle gives the identity, whose product changes nothing. Most
-    // rotations of the game are rolls about z alone.
+    // rotations of the game are rolls about z alone, which need no products at all.
+    if (degrees.x == 0.0f && degrees.y == 0.0f) {
+        if (degrees.z == 0.0f) return Identity();
+        const float half = degrees.z * math::kDeg2Rad * 0.5f;
+        return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+    }
     Quaternion result;
     if (degrees.y != 0.0f) result = AngleAxis(degrees.y, {0, 1, 0});
     if (degrees.x != 0.0f) result = result * AngleAxis(degrees.x, {1, 0, 0});

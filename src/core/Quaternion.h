@@ -30,6 +30,13 @@ struct Quaternion {
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
     [[nodiscard]] Vector3 operator*(Vector3 v) const {
+        if (x == 0.0f && y == 0.0f) {
+            // A roll about z, most rotations of the game: the product below without its zero
+            // terms, which changes no more than the sign of a zero.
+            const float tx = -(z * v.y * 2.0f);
+            const float ty = z * v.x * 2.0f;
+            return {v.x + tx * w - z * ty, v.y + ty * w + z * tx, v.z};
+        }
         const Vector3 u{x, y, z};
         const Vector3 t = Vector3::Cross(u, v) * 2.0f;
         return v + t * w + Vector3::Cross(u, t);

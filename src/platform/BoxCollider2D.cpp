@@ -28,6 +28,18 @@ struct Rotation {
     float xx, xy, xz, yx, yy, yz, zx, zy, zz;
 };
 
+// The same matrix for a roll about z (x and y exactly 0), where the other entries are zeros and
+// one, whose products change no more than the sign of a zero.
+struct Roll {
+    explicit Roll(const Quaternion& q) : cosine(1 - 2 * (q.z * q.z)), sine(2 * (q.w * q.z)) {}
+
+    [[nodiscard]] Vector3 operator*(Vector3 v) const {
+        return {cosine * v.x - sine * v.y, sine * v.x + cosine * v.y, v.z};
+    }
+
+    float cosine, sine;
+};
+
 }  // namespace
 
 BoxCollider2D::Frame BoxCollider2D::WorldFrame() const {
@@ -44,7 +56,14 @@ BoxCollider2D::Frame BoxCollider2D::WorldFrame() const {
             halfY = Vector3::Scale(scale, halfY);
         }
         const Quaternion& q = level->localRotation;
-        if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+        if (q.x == 0.0f && q.y == 0.0f) {
+            if (q.z != 0.0f) {
+                const Roll roll(q);
+                center = roll * center;
+                halfX = roll * halfX;
+                halfY = roll * halfY;
+            }
+        } else {
             const Rotation rotation(q);
             center = rotation * center;
             halfX = rotation * halfX;
