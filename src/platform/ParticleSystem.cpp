@@ -103,13 +103,16 @@ void ParticleSystem::Emit(long count, double now) {
 
 void ParticleSystem::Update() {
     const double now = Now();
-    std::erase_if(particles, [&](const Particle& particle) {
-        return now - particle.birthTime >= lifetime - kLifeTolerance;
-    });
+    // Dropping the dead and moving the living in one pass; survivors keep their order.
+    std::size_t kept = 0;
     for (Particle& particle : particles) {
+        if (now - particle.birthTime >= lifetime - kLifeTolerance) continue;
         particle.age = static_cast<float>(now - particle.birthTime);
         particle.position = particle.origin + particle.velocity * particle.age;
+        if (&particles[kept] != &particle) particles[kept] = particle;
+        ++kept;
     }
+    particles.resize(kept);
     if (!emitting) return;
     const double elapsed = looping ? now - playTime : std::min(now - playTime, static_cast<double>(duration));
     const auto due = static_cast<long>(std::floor(elapsed * emissionRate));
