@@ -61,6 +61,7 @@ void Physics2D::Step() {
 
 void Physics2D::RefreshCandidates() {
     shapes.resize(boxes.size());
+    nearby.resize(boxes.size());
     // Room for as many contacts as boxes, taken when boxes are added, so that play never grows it.
     if (touchingNext.capacity() < boxes.size()) {
         touchingNext.reserve(boxes.size());
@@ -117,16 +118,21 @@ void Physics2D::Sweep() {
     for (std::size_t i = 0; i < count; ++i) {
         const Candidate& a = candidates[i];
         if (a.meetMask == 0) continue;
+        // No branch for the cheap tests: most neighbours fail one of them, unpredictably. The
+        // ones that pass them are noted and tested in full afterwards.
+        std::size_t noted = 0;
         for (std::size_t j = i + 1; j < count && candidates[j].minX <= a.maxX; ++j) {
             const Candidate& b = candidates[j];
-            // One branch for the cheap tests: most neighbours fail one of them, unpredictably.
             const bool meets = (a.meetMask & b.layerBit) != 0;
             const bool overlapsY = !(b.minY > a.maxY) & !(b.maxY < a.minY);
             const bool pairs = (a.object != b.object) & (a.isTrigger | b.isTrigger);
-            if (!(meets & overlapsY & pairs)) continue;
-            if (!Intersect(shapes[a.index], shapes[b.index])) continue;
+            nearby[noted] = b.index;
+            noted += static_cast<std::size_t>(meets & overlapsY & pairs);
+        }
+        for (std::size_t k = 0; k < noted; ++k) {
+            if (!Intersect(shapes[a.index], shapes[nearby[k]])) continue;
             BoxCollider2D* boxA = boxes[a.index];
-            BoxCollider2D* boxB = boxes[b.index];
+            BoxCollider2D* boxB = boxes[nearby[k]];
             const bool aFirst = boxA->GetInstanceID() < boxB->GetInstanceID();
             BoxCollider2D* first = aFirst ? boxA : boxB;
             BoxCollider2D* second = aFirst ? boxB : boxA;

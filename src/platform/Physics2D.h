@@ -76,6 +76,7 @@ private:
     std::vector<BoxCollider2D*> boxes;
     std::vector<WorldBox> shapes;
     std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> nearby;  // sweep scratch: indices of the boxes one box may touch
     std::vector<std::uint64_t> touching;
     std::vector<Contact> touchingNext;
     std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> began;

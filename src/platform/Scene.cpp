@@ -109,11 +109,17 @@ void Scene::StartPass() {
 
 void Scene::UpdatePass() {
     // Components that keep Component's empty Update are not visited: calling them does nothing.
-    passList.clear();
+    // The filter does not branch: whether a pooled object is active follows no pattern, and
+    // without mispredictions the loads of the next components overlap.
+    passList.resize(awokenUpdaters);
+    std::size_t running = 0;
     for (std::size_t i = 0; i < awokenUpdaters; ++i) {
         Component* component = updaters[i];
-        if (component->started && Runs(*component)) passList.push_back(component);
+        passList[running] = component;
+        running += static_cast<std::size_t>(component->started & component->enabled &
+                                            component->gameObject().activeInHierarchy());
     }
+    passList.resize(running);
     for (Component* component : passList) {
         if (Runs(*component)) component->Update();
     }

@@ -18,10 +18,6 @@ void Transform::SetParent(Transform* newParent) {
 // steps below skip sums and products with the identity, which could change no more than the sign
 // of a zero.
 
-bool Transform::IsIdentity() const {
-    return localPosition == Vector3::Zero() && localRotation.IsIdentity() && localScale == Vector3::One();
-}
-
 const Transform* Transform::MovingParent() const {
     const Transform* above = parent;
     while (above && above->IsIdentity()) above = above->parent;

@@ -48,7 +48,9 @@ public:
 
 private:
     // No offset, turn or scale of its own relative to the parent.
-    [[nodiscard]] bool IsIdentity() const;
+    [[nodiscard]] bool IsIdentity() const {
+        return localPosition == Vector3::Zero() && localRotation.IsIdentity() && localScale == Vector3::One();
+    }
     // The nearest ancestor that is not an identity, or null.
     [[nodiscard]] const Transform* MovingParent() const;
     // A point from this level's local space to its parent's, and back.
