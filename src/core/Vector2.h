@@ -30,8 +30,12 @@ struct Vector2 {
 
     [[nodiscard]] float Magnitude() const { return std::sqrt(x * x + y * y); }
     [[nodiscard]] constexpr float SqrMagnitude() const { return x * x + y * y; }
-    // Vectors shorter than kNormalizeEpsilon normalise to zero.
-    [[nodiscard]] Vector2 Normalized() const;
+    // Vectors shorter than kNormalizeEpsilon normalise to zero. Inline: moving objects take it
+    // every frame.
+    [[nodiscard]] Vector2 Normalized() const {
+        const float length = Magnitude();
+        return length > kNormalizeEpsilon ? *this / length : Vector2{};
+    }
 
     [[nodiscard]] static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     [[nodiscard]] static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }

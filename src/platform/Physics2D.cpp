@@ -1,6 +1,7 @@
 #include "platform/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/BoxCollider2D.h"
@@ -54,6 +55,7 @@ bool Physics2D::Intersect(const WorldBox& a, const WorldBox& b) {
 void Physics2D::Step() {
     RefreshCandidates();
     SortCandidates();
+    GroupByLayer();
     Sweep();
     CollectBegan();
     Report();
@@ -112,34 +114,83 @@ void Physics2D::SortCandidates() {
     }
 }
 
+void Physics2D::GroupByLayer() {
+    // A counting sort by layer that keeps the sweep order within each layer; boxes that sit out go
+    // to the slot after the last layer.
+    layerStart.fill(0);
+    for (const Candidate& candidate : candidates) ++layerStart[SlotOf(candidate) + 1];
+    for (std::size_t slot = 1; slot < layerStart.size(); ++slot) layerStart[slot] += layerStart[slot - 1];
+    std::array<std::uint32_t, kSlots> next{};
+    std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
+    byLayer.resize(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        byLayer[next[SlotOf(candidates[i])]++] = static_cast<std::uint32_t>(i);
+}
+
+std::size_t Physics2D::SlotOf(const Candidate& candidate) {
+    return candidate.layerBit == 0 ? LayerTable::kMaxLayers
+                                   : static_cast<std::size_t>(std::countr_zero(candidate.layerBit));
+}
+
 void Physics2D::Sweep() {
+    // Only pairs of layers that meet are swept: most neighbours in x share a layer.
     touchingNext.clear();
-    const std::size_t count = candidates.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Candidate& a = candidates[i];
-        if (a.meetMask == 0) continue;
-        // No branch for the cheap tests: most neighbours fail one of them, unpredictably. The
-        // ones that pass them are noted and tested in full afterwards.
-        std::size_t noted = 0;
-        for (std::size_t j = i + 1; j < count && candidates[j].minX <= a.maxX; ++j) {
-            const Candidate& b = candidates[j];
-            const bool meets = (a.meetMask & b.layerBit) != 0;
-            const bool overlapsY = !(b.minY > a.maxY) & !(b.maxY < a.minY);
-            const bool pairs = (a.object != b.object) & (a.isTrigger | b.isTrigger);
-            nearby[noted] = b.index;
-            noted += static_cast<std::size_t>(meets & overlapsY & pairs);
+    for (std::size_t first = 0; first < LayerTable::kMaxLayers; ++first) {
+        if (layerStart[first] == layerStart[first + 1]) continue;
+        const std::uint32_t mask = layerTable->MaskOf(static_cast<int>(first));
+        for (std::size_t second = first; second < LayerTable::kMaxLayers; ++second) {
+            if (((mask >> second) & 1u) == 0 || layerStart[second] == layerStart[second + 1]) continue;
+            if (first == second) {
+                SweepWithin(first);
+            } else {
+                SweepAcross(first, second);
+            }
         }
-        for (std::size_t k = 0; k < noted; ++k) {
-            if (!Intersect(shapes[a.index], shapes[nearby[k]])) continue;
-            BoxCollider2D* boxA = boxes[a.index];
-            BoxCollider2D* boxB = boxes[nearby[k]];
-            const bool aFirst = boxA->GetInstanceID() < boxB->GetInstanceID();
-            BoxCollider2D* first = aFirst ? boxA : boxB;
-            BoxCollider2D* second = aFirst ? boxB : boxA;
-            const std::uint64_t key = (static_cast<std::uint64_t>(first->GetInstanceID()) << 32) |
-                                      static_cast<std::uint32_t>(second->GetInstanceID());
-            touchingNext.push_back({key, first, second});
+    }
+}
+
+void Physics2D::SweepWithin(std::size_t layer) {
+    const std::uint32_t end = layerStart[layer + 1];
+    for (std::uint32_t at = layerStart[layer]; at < end; ++at) TouchFollowing(byLayer[at], at + 1, end);
+}
+
+void Physics2D::SweepAcross(std::size_t layerA, std::size_t layerB) {
+    // Merged in sweep order: each box meets the other layer's boxes that come after it.
+    std::uint32_t a = layerStart[layerA];
+    std::uint32_t b = layerStart[layerB];
+    const std::uint32_t endA = layerStart[layerA + 1];
+    const std::uint32_t endB = layerStart[layerB + 1];
+    while (a < endA && b < endB) {
+        if (byLayer[a] < byLayer[b]) {
+            TouchFollowing(byLayer[a++], b, endB);
+        } else {
+            TouchFollowing(byLayer[b++], a, endA);
         }
+    }
+}
+
+void Physics2D::TouchFollowing(std::uint32_t own, std::uint32_t from, std::uint32_t end) {
+    const Candidate& a = candidates[own];
+    // No branch for the cheap tests: most neighbours fail one of them, unpredictably. The ones
+    // that pass them are noted and tested in full afterwards.
+    std::size_t noted = 0;
+    for (std::uint32_t at = from; at < end && candidates[byLayer[at]].minX <= a.maxX; ++at) {
+        const Candidate& b = candidates[byLayer[at]];
+        const bool overlapsY = !(b.minY > a.maxY) & !(b.maxY < a.minY);
+        const bool pairs = (a.object != b.object) & (a.isTrigger | b.isTrigger);
+        nearby[noted] = b.index;
+        noted += static_cast<std::size_t>(overlapsY & pairs);
+    }
+    for (std::size_t k = 0; k < noted; ++k) {
+        if (!Intersect(shapes[a.index], shapes[nearby[k]])) continue;
+        BoxCollider2D* boxA = boxes[a.index];
+        BoxCollider2D* boxB = boxes[nearby[k]];
+        const bool aFirst = boxA->GetInstanceID() < boxB->GetInstanceID();
+        BoxCollider2D* firstBox = aFirst ? boxA : boxB;
+        BoxCollider2D* secondBox = aFirst ? boxB : boxA;
+        const std::uint64_t key = (static_cast<std::uint64_t>(firstBox->GetInstanceID()) << 32) |
+                                  static_cast<std::uint32_t>(secondBox->GetInstanceID());
+        touchingNext.push_back({key, firstBox, secondBox});
     }
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "core/Vector2.h"
+#include "platform/LayerTable.h"
 
 namespace twintilt {
 
 class BoxCollider2D;
 class GameObject;
-class LayerTable;
 
 // Trigger contacts between 2D boxes. Step() (frame step 8) reports each pair that began to overlap
 // since the last step once (OnTriggerEnter2D on every component of both objects: first the object
@@ -67,7 +68,14 @@ private:
     [[nodiscard]] static bool Intersect(const WorldBox& a, const WorldBox& b);
     void RefreshCandidates();
     void SortCandidates();
+    void GroupByLayer();
+    [[nodiscard]] static std::size_t SlotOf(const Candidate& candidate);
     void Sweep();
+    void SweepWithin(std::size_t layer);
+    void SweepAcross(std::size_t layerA, std::size_t layerB);
+    // Notes the contacts of candidate `own` with the boxes at byLayer[from, end), the run of them
+    // that starts no further right than it ends.
+    void TouchFollowing(std::uint32_t own, std::uint32_t from, std::uint32_t end);
     void CollectBegan();
     void Report();
     static void ReportTo(BoxCollider2D& own, BoxCollider2D& other);
@@ -76,6 +84,12 @@ private:
     std::vector<BoxCollider2D*> boxes;
     std::vector<WorldBox> shapes;
     std::vector<Candidate> candidates;
+    // Positions in `candidates` grouped by layer (the boxes of layer L at byLayer[layerStart[L],
+    // layerStart[L + 1])), each layer in sweep order.
+    static constexpr std::size_t kSlots =
+        LayerTable::kMaxLayers + 1;  // the layers and one for boxes that sit out
+    std::vector<std::uint32_t> byLayer;
+    std::array<std::uint32_t, kSlots + 1> layerStart{};
     std::vector<std::uint32_t> nearby;  // sweep scratch: indices of the boxes one box may touch
     std::vector<std::uint64_t> touching;
     std::vector<Contact> touchingNext;
