@@ -305,10 +305,11 @@ TEST_F(Physics2DTest, StepAllocatesNothingOnceWarmedUp) {
 }
 
 // Many moving boxes against a brute-force reference, so the sweep, the sort and the layer
-// filter agree with the plain pairwise test.
+// filter agree with the plain pairwise test: Hitbox meets both itself and Hurtbox, UI nothing.
 TEST_F(Physics2DTest, SweepAgreesWithPairwiseTestOnManyMovingBoxes) {
     constexpr int kBoxes = 80;
     const char* layers[] = {"Hitbox", "Hurtbox", "UI"};
+    world.scene.layers().SetMeets("Hitbox", "Hitbox", true);
     using Pair = std::pair<int, int>;
     std::vector<Pair> reported;
     struct PairRecorder : Component {
