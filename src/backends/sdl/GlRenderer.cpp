@@ -114,9 +114,17 @@ bool GlRenderer::Init(std::string& error) {
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
         gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
-        waveProgram.Build("wave", GlShaders::kVertex, GlShaders::kWave, error) &&
         copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
     if (!built) return false;
+    for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
+        GlProgram& program = wavePrograms[n];
+        const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWave;
+        if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
+        waveUniforms[n] = {program.Uniform("uView"),       program.Uniform("uTexture"),
+                           program.Uniform("_Amplitude"),  program.Uniform("_WavePositions"),
+                           program.Uniform("_WaveRadius"), program.Uniform("_WaveSizes"),
+                           program.Uniform("uAspect")};
+    }
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
     plainUniforms = {plainProgram.Uniform("uView"), plainProgram.Uniform("uTexture"), -1, -1};
@@ -134,13 +142,7 @@ bool GlRenderer::Init(std::string& error) {
                      gaugeProgram.Uniform("_Cutoff"),
                      -1,
                      -1};
-    waveUniforms = {waveProgram.Uniform("uView"),        waveProgram.Uniform("uTexture"),
-                    waveProgram.Uniform("_Amplitude"),   waveProgram.Uniform("_WavePositions"),
-                    waveProgram.Uniform("_WaveRadius"),  waveProgram.Uniform("_WaveSizes"),
-                    waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect"),
-                    waveProgram.Uniform("uSlots")};
-    copyUniforms = {
-        copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1, -1};
+    copyUniforms = {copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1};
 
     batch.Init();
     glyphs.Build();
@@ -535,9 +537,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
     if (wavedTiles.empty()) return;
     std::sort(wavedTiles.begin(), wavedTiles.end(),
               [](const WavedTile& a, const WavedTile& b) { return a.rings < b.rings; });
-    Use(waveProgram, waveUniforms.view, texture);
-    glUniform1f(waveUniforms.amplitude, p.GetFloat(ids.amplitude, 0.0f));
-    glUniform1f(waveUniforms.aspect, aspect);
+    const float amplitude = p.GetFloat(ids.amplitude, 0.0f);
     for (std::size_t first = 0; first < wavedTiles.size();) {
         const unsigned rings = wavedTiles[first].rings;
         WaveReach::Slots group;
@@ -548,13 +548,16 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
             std::copy_n(&slots.positions[slot * 4], 4, &group.positions[n * 4]);
             group.radius[n] = slots.radius[slot];
             group.sizes[n] = slots.sizes[slot];
-            group.actives[n] = slots.actives[slot];
         }
-        glUniform4fv(waveUniforms.positions, count, group.positions.data());
-        glUniform1fv(waveUniforms.radius, count, group.radius.data());
-        glUniform1fv(waveUniforms.sizes, count, group.sizes.data());
-        glUniform1fv(waveUniforms.actives, count, group.actives.data());
-        glUniform1i(waveUniforms.slots, count);
+        // Only live rings reach a tile, so the program for this many needs no check of its own.
+        const auto programIndex = static_cast<std::size_t>(count - 1);
+        const WaveUniforms& uniforms = waveUniforms[programIndex];
+        Use(wavePrograms[programIndex], uniforms.view, texture);
+        glUniform1f(uniforms.amplitude, amplitude);
+        glUniform1f(uniforms.aspect, aspect);
+        glUniform4fv(uniforms.positions, count, group.positions.data());
+        glUniform1fv(uniforms.radius, count, group.radius.data());
+        glUniform1fv(uniforms.sizes, count, group.sizes.data());
         for (; first < wavedTiles.size() && wavedTiles[first].rings == rings; ++first)
             batch.Add(wavedTiles[first].corners);
         batch.Flush();

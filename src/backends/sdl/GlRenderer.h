@@ -12,6 +12,7 @@
 #include "backends/sdl/GlyphAtlas.h"
 #include "backends/sdl/QuadBatch.h"
 #include "backends/sdl/RenderList.h"
+#include "backends/sdl/WaveReach.h"
 #include "core/Color.h"
 
 namespace twintilt {
@@ -61,8 +62,7 @@ private:
         int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
     };
     struct WaveUniforms {
-        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1,
-            aspect = -1, slots = -1;
+        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, aspect = -1;
     };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
@@ -87,11 +87,13 @@ private:
 
     static constexpr int kWaveTile = 32;  // pixels
 
-    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram, waveProgram,
-        copyProgram;
+    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram, copyProgram;
+    // One wave program per number of rings it looks at, so its loop has a fixed length.
+    std::array<GlProgram, WaveReach::kSlots> wavePrograms;
+    std::array<WaveUniforms, WaveReach::kSlots> waveUniforms;
     SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
-    WaveUniforms waveUniforms, copyUniforms;
+    WaveUniforms copyUniforms;
 
     QuadBatch batch;
     ArtCache art;
