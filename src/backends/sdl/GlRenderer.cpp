@@ -55,6 +55,11 @@ constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
 
 Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
+// Premultiplied, nothing of it reaches the screen.
+bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
+
+}  // namespace
+
 // Where an object's local x and y axes land in the world.
 struct Placement {
     Vector2 origin, ex, ey;
@@ -67,6 +72,8 @@ struct Placement {
     }
     [[nodiscard]] Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
 };
+
+namespace {
 
 // A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
 std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0,
@@ -323,11 +330,28 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
                   sprite.color);
         return;
     }
+    const Color color = Premultiplied(sprite.color);
+    if (Invisible(color)) return;
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
     UseSpriteFor(sprite, entry.texture.Id());
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
-    batch.Add(Quad(Placement(sprite.transform()), -hx, -hy, hx, hy, 0, 0, 1, 1, Premultiplied(sprite.color)));
+    AddVisible(Placement(sprite.transform()), entry, hx, hy, false, color);
+}
+
+void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,
+                            bool flipX, Color color) {
+    for (const UvRect& r : entry.visible) {
+        // v runs down the picture, y up; a mirrored picture runs u from right to left.
+        const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
+        if (flipX) {
+            batch.Add(Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, r.u1, r.v0, r.u0,
+                           r.v1, color));
+        } else {
+            batch.Add(Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, r.u0, r.v0,
+                           r.u1, r.v1, color));
+        }
+    }
 }
 
 Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton) {
@@ -368,12 +392,11 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
                              duration,
                              CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
-    if (!shown) return;
-    UseSpriteFor(renderer, shown->texture.Id());
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
-    const float hx = shown->size.x * 0.5f, hy = shown->size.y * 0.5f;
-    const float u0 = skeleton.flipX ? 1.0f : 0.0f;
-    batch.Add(Quad(Placement(renderer.transform()), -hx, -hy, hx, hy, u0, 0, 1.0f - u0, 1, {a, a, a, a}));
+    if (!shown || !(a > 0.0f)) return;
+    UseSpriteFor(renderer, shown->texture.Id());
+    AddVisible(Placement(renderer.transform()), *shown, shown->size.x * 0.5f, shown->size.y * 0.5f,
+               skeleton.flipX, {a, a, a, a});
 }
 
 void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
@@ -419,7 +442,8 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
 }
 
 void GlRenderer::DrawText(const TextMesh& text) {
-    if (text.text.empty()) return;
+    const Color color = Premultiplied(text.color);
+    if (text.text.empty() || Invisible(color)) return;
     UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
     const float cap = text.characterSize;
     const float unit = cap / StrokeFont::kCapHeight;
@@ -432,7 +456,6 @@ void GlRenderer::DrawText(const TextMesh& text) {
     const float pad = GlyphAtlas::kPad * cap;
     const float glyphWidth = StrokeFont::kGlyphWidth * unit;
     const Placement placement(text.transform());
-    const Color color = Premultiplied(text.color);
     float baseline = top - cap;
     std::size_t start = 0;
     while (start <= text.text.size()) {
@@ -462,6 +485,7 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
         const float fade = particle.color.a * (1.0f - t);
         // Partly additive: sparks brighten what they cross.
         const Color c{particle.color.r * fade, particle.color.g * fade, particle.color.b * fade, fade * 0.6f};
+        if (Invisible(c)) continue;
         const float x = particle.position.x, y = particle.position.y;
         batch.Add({QuadVertex{x - half, y - half, 0, 1, c.r, c.g, c.b, c.a},
                    QuadVertex{x + half, y - half, 1, 1, c.r, c.g, c.b, c.a},

@@ -19,6 +19,7 @@ namespace twintilt {
 
 class Camera;
 class Material;
+struct Placement;
 class MeshRenderer;
 class ParticleSystem;
 class PropertyBlock;
@@ -74,6 +75,10 @@ private:
 
     void Draw(Renderer& renderer);
     void DrawSprite(const Sprite& sprite);
+    // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
+    // left to right when `flipX`.
+    void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
+                    Color color);
     void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
     void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
                    Color tint);
