@@ -120,8 +120,7 @@ bool GlRenderer::Init(std::string& error) {
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
-        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
-        copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
+        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
     if (!built) return false;
     for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
         GlProgram& program = wavePrograms[n];
@@ -149,7 +148,6 @@ bool GlRenderer::Init(std::string& error) {
                      gaugeProgram.Uniform("_Cutoff"),
                      -1,
                      -1};
-    copyUniforms = {copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1};
 
     batch.Init();
     glyphs.Build();
@@ -505,16 +503,21 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     if (found == targets.end() || !found->second.buffers) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
+    // Drawn opaque, over the screen's alpha as it was cleared: so a plain sprite draw of white
+    // quads copies the picture, which llvmpipe does on its fast path.
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     view = View{};
+    currentProgram = nullptr;  // so the next program takes the new view
     const unsigned texture = found->second.buffers->Color().Id();
     if (material.ShaderName() == "wave") {
         DrawWave(texture, material.properties);
     } else {
-        Use(copyProgram, copyUniforms.view, texture);
+        Use(plainProgram, plainUniforms.view, texture);
         batch.Add(FullScreen(Color::White()));
     }
     batch.Flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     currentProgram = nullptr;
 }
@@ -541,7 +544,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
     // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
     // others are drawn in groups that look only at the rings reaching them.
     wavedTiles.clear();
-    Use(copyProgram, copyUniforms.view, texture);
+    Use(plainProgram, plainUniforms.view, texture);
     for (int y0 = 0; y0 < screenHeight; y0 += kWaveTile) {
         for (int x0 = 0; x0 < screenWidth; x0 += kWaveTile) {
             const float u0 = static_cast<float>(x0) / static_cast<float>(screenWidth);

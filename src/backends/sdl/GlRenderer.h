@@ -92,13 +92,12 @@ private:
 
     static constexpr int kWaveTile = 32;  // pixels
 
-    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram, copyProgram;
+    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram;
     // One wave program per number of rings it looks at, so its loop has a fixed length.
     std::array<GlProgram, WaveReach::kSlots> wavePrograms;
     std::array<WaveUniforms, WaveReach::kSlots> waveUniforms;
     SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
-    WaveUniforms copyUniforms;
 
     QuadBatch batch;
     ArtCache art;

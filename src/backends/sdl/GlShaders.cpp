@@ -135,13 +135,4 @@ void main() {
 }
 )";
 
-const char* const GlShaders::kCopy = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vUv;
-void main() {
-    gl_FragColor = vec4(texture2D(uTexture, vUv).rgb, 1.0);
-}
-)";
-
 }  // namespace twintilt

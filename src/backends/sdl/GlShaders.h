@@ -22,8 +22,6 @@ struct GlShaders {
     // "wave": the source image displaced around up to 8 growing rings, of which the first
     // kRings are looked at; the source must be preceded by a #define of kRings.
     static const char* const kWave;
-    // A plain copy of the source image.
-    static const char* const kCopy;
 };
 
 }  // namespace twintilt
