@@ -169,7 +169,7 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::Use(const GlProgram& program, int viewUniform, unsigned texture) {
@@ -243,7 +243,7 @@ void GlRenderer::BindTarget(Camera& camera) {
     if (!target.buffers || target.buffers->Width() != width || target.buffers->Height() != height) {
         target.buffers = std::make_unique<GlRenderTarget>();
         std::string error;
-        if (!target.buffers->Create(width, height, rt->depthBits, error)) target.buffers.reset();
+        if (!target.buffers->Create(width, height, error)) target.buffers.reset();
     }
     if (target.buffers) {
         target.buffers->Bind();
@@ -281,7 +281,7 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     if (camera.clearColor) {
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     view = CameraView(camera);
     currentProgram = nullptr;
