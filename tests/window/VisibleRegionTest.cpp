@@ -72,18 +72,23 @@ TEST(VisibleRegion, ClearImagesHaveNoneAndFullOnesOneRectangleOverAll) {
 }
 
 TEST(VisibleRegion, ALoneTexelKeepsOnlyTheCellsAroundItEvenWithoutAlpha) {
+    // Four cells across, a quarter of the texture each.
+    constexpr int cell = VisibleRegion::kMinCell;
     struct Case {
         const char* texel;
         int x, y;
         Image::Pixel pixel;
         UvRect expected;
     };
-    // 64 texels wide: cells of 8, an eighth of the texture each.
     for (const Case& c :
-         {Case{"in the first row", 20, 0, {0, 0, 0, 200}, {0.25f, 0.0f, 0.375f, 0.125f}},
-          Case{"adding light without alpha", 20, 63, {40, 0, 0, 0}, {0.25f, 0.875f, 0.375f, 1.0f}},
-          Case{"on a cell's edge", 16, 30, {0, 0, 0, 1}, {0.125f, 0.375f, 0.375f, 0.5f}}}) {
-        Image image(64, 64);
+         {Case{"in the first row", cell + 4, 0, {0, 0, 0, 200}, {0.25f, 0.0f, 0.5f, 0.25f}},
+          Case{"adding light without alpha",
+               cell + 4,
+               4 * cell - 1,
+               {40, 0, 0, 0},
+               {0.25f, 0.75f, 0.5f, 1.0f}},
+          Case{"on a cell's edge", 2 * cell, cell + cell / 2, {0, 0, 0, 1}, {0.25f, 0.25f, 0.75f, 0.5f}}}) {
+        Image image(4 * cell, 4 * cell);
         image.Set(c.x, c.y, c.pixel);
         const std::vector<UvRect> rects = VisibleRegion::Of(image);
         ASSERT_EQ(rects.size(), 1u) << c.texel;

@@ -17,7 +17,7 @@ struct UvRect {
 // every texel that is not fully transparent.
 class VisibleRegion {
 public:
-    static constexpr int kMinCell = 8;          // texels
+    static constexpr int kMinCell = 16;         // texels
     static constexpr int kMaxCellsAcross = 32;  // along the longer side
 
     // Grid cells that can show something, merged into as few rectangles as rows allow; none for
