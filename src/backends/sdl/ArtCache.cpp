@@ -58,6 +58,7 @@ const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std:
         Entry entry;
         entry.texture.Upload(art.image);
         entry.size = art.size;
+        entry.visible = VisibleRegion::Of(art.image);
         found = sprites.emplace(key, std::move(entry)).first;
     }
     found->second.lastUsed = currentFrame;
@@ -87,6 +88,7 @@ const ArtCache::Entry* ArtCache::Pose(const void* owner, const CharacterPose& po
         Entry entry;
         entry.texture.Upload(art.image);
         entry.size = art.size;
+        entry.visible = VisibleRegion::Of(art.image);
         found = poses.emplace(key, std::move(entry)).first;
         spentThisFrame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (poses.size() > kMaxPoses) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/procedural/CharacterPose.h"
 #include "backends/sdl/GlTexture.h"
+#include "backends/sdl/VisibleRegion.h"
 #include "core/Vector2.h"
 
 namespace twintilt {
@@ -20,7 +22,8 @@ class ArtCache {
 public:
     struct Entry {
         GlTexture texture;
-        Vector2 size;  // world units the texture covers
+        Vector2 size;                 // world units the texture covers
+        std::vector<UvRect> visible;  // the parts worth drawing
         long lastUsed = 0;
     };
 

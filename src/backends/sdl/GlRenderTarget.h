@@ -6,7 +6,8 @@
 
 namespace twintilt {
 
-// An off-screen colour texture with a depth buffer that cameras render into.
+// An off-screen colour texture that cameras render into. It has no depth buffer: the renderer
+// orders by sorting order and never tests depth, and llvmpipe would clear one every frame.
 class GlRenderTarget {
 public:
     GlRenderTarget() = default;
@@ -15,7 +16,7 @@ public:
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
     // (Re)creates the buffers at this size; false with a reason when the driver refuses.
-    [[nodiscard]] bool Create(int width, int height, int depthBits, std::string& error);
+    [[nodiscard]] bool Create(int width, int height, std::string& error);
     void Bind() const;
     [[nodiscard]] const GlTexture& Color() const { return color; }
     [[nodiscard]] int Width() const { return color.Width(); }
@@ -25,7 +26,6 @@ private:
     void Release();
 
     unsigned framebuffer = 0;
-    unsigned depth = 0;
     GlTexture color;
 };
 

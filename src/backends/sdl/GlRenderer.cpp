@@ -55,6 +55,11 @@ constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
 
 Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
+// Premultiplied, nothing of it reaches the screen.
+bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
+
+}  // namespace
+
 // Where an object's local x and y axes land in the world.
 struct Placement {
     Vector2 origin, ex, ey;
@@ -67,6 +72,8 @@ struct Placement {
     }
     [[nodiscard]] Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
 };
+
+namespace {
 
 // A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
 std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0,
@@ -113,10 +120,17 @@ bool GlRenderer::Init(std::string& error) {
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
-        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error) &&
-        waveProgram.Build("wave", GlShaders::kVertex, GlShaders::kWave, error) &&
-        copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kCopy, error);
+        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
     if (!built) return false;
+    for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
+        GlProgram& program = wavePrograms[n];
+        const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWave;
+        if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
+        waveUniforms[n] = {program.Uniform("uView"),       program.Uniform("uTexture"),
+                           program.Uniform("_Amplitude"),  program.Uniform("_WavePositions"),
+                           program.Uniform("_WaveRadius"), program.Uniform("_WaveSizes"),
+                           program.Uniform("uAspect")};
+    }
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
     plainUniforms = {plainProgram.Uniform("uView"), plainProgram.Uniform("uTexture"), -1, -1};
@@ -134,13 +148,6 @@ bool GlRenderer::Init(std::string& error) {
                      gaugeProgram.Uniform("_Cutoff"),
                      -1,
                      -1};
-    waveUniforms = {waveProgram.Uniform("uView"),        waveProgram.Uniform("uTexture"),
-                    waveProgram.Uniform("_Amplitude"),   waveProgram.Uniform("_WavePositions"),
-                    waveProgram.Uniform("_WaveRadius"),  waveProgram.Uniform("_WaveSizes"),
-                    waveProgram.Uniform("_WaveActives"), waveProgram.Uniform("uAspect"),
-                    waveProgram.Uniform("uSlots")};
-    copyUniforms = {
-        copyProgram.Uniform("uView"), copyProgram.Uniform("uTexture"), -1, -1, -1, -1, -1, -1, -1};
 
     batch.Init();
     glyphs.Build();
@@ -162,7 +169,7 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::Use(const GlProgram& program, int viewUniform, unsigned texture) {
@@ -236,7 +243,7 @@ void GlRenderer::BindTarget(Camera& camera) {
     if (!target.buffers || target.buffers->Width() != width || target.buffers->Height() != height) {
         target.buffers = std::make_unique<GlRenderTarget>();
         std::string error;
-        if (!target.buffers->Create(width, height, rt->depthBits, error)) target.buffers.reset();
+        if (!target.buffers->Create(width, height, error)) target.buffers.reset();
     }
     if (target.buffers) {
         target.buffers->Bind();
@@ -274,7 +281,7 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     if (camera.clearColor) {
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     view = CameraView(camera);
     currentProgram = nullptr;
@@ -321,11 +328,28 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
                   sprite.color);
         return;
     }
+    const Color color = Premultiplied(sprite.color);
+    if (Invisible(color)) return;
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
     UseSpriteFor(sprite, entry.texture.Id());
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
-    batch.Add(Quad(Placement(sprite.transform()), -hx, -hy, hx, hy, 0, 0, 1, 1, Premultiplied(sprite.color)));
+    AddVisible(Placement(sprite.transform()), entry, hx, hy, false, color);
+}
+
+void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,
+                            bool flipX, Color color) {
+    for (const UvRect& r : entry.visible) {
+        // v runs down the picture, y up; a mirrored picture runs u from right to left.
+        const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
+        if (flipX) {
+            batch.Add(Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, r.u1, r.v0, r.u0,
+                           r.v1, color));
+        } else {
+            batch.Add(Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, r.u0, r.v0,
+                           r.u1, r.v1, color));
+        }
+    }
 }
 
 Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton) {
@@ -366,12 +390,11 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
                              duration,
                              CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
-    if (!shown) return;
-    UseSpriteFor(renderer, shown->texture.Id());
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
-    const float hx = shown->size.x * 0.5f, hy = shown->size.y * 0.5f;
-    const float u0 = skeleton.flipX ? 1.0f : 0.0f;
-    batch.Add(Quad(Placement(renderer.transform()), -hx, -hy, hx, hy, u0, 0, 1.0f - u0, 1, {a, a, a, a}));
+    if (!shown || !(a > 0.0f)) return;
+    UseSpriteFor(renderer, shown->texture.Id());
+    AddVisible(Placement(renderer.transform()), *shown, shown->size.x * 0.5f, shown->size.y * 0.5f,
+               skeleton.flipX, {a, a, a, a});
 }
 
 void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
@@ -417,7 +440,8 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
 }
 
 void GlRenderer::DrawText(const TextMesh& text) {
-    if (text.text.empty()) return;
+    const Color color = Premultiplied(text.color);
+    if (text.text.empty() || Invisible(color)) return;
     UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
     const float cap = text.characterSize;
     const float unit = cap / StrokeFont::kCapHeight;
@@ -430,7 +454,6 @@ void GlRenderer::DrawText(const TextMesh& text) {
     const float pad = GlyphAtlas::kPad * cap;
     const float glyphWidth = StrokeFont::kGlyphWidth * unit;
     const Placement placement(text.transform());
-    const Color color = Premultiplied(text.color);
     float baseline = top - cap;
     std::size_t start = 0;
     while (start <= text.text.size()) {
@@ -460,6 +483,7 @@ void GlRenderer::DrawParticles(const ParticleSystem& system) {
         const float fade = particle.color.a * (1.0f - t);
         // Partly additive: sparks brighten what they cross.
         const Color c{particle.color.r * fade, particle.color.g * fade, particle.color.b * fade, fade * 0.6f};
+        if (Invisible(c)) continue;
         const float x = particle.position.x, y = particle.position.y;
         batch.Add({QuadVertex{x - half, y - half, 0, 1, c.r, c.g, c.b, c.a},
                    QuadVertex{x + half, y - half, 1, 1, c.r, c.g, c.b, c.a},
@@ -479,16 +503,21 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     if (found == targets.end() || !found->second.buffers) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
+    // Drawn opaque, over the screen's alpha as it was cleared: so a plain sprite draw of white
+    // quads copies the picture, which llvmpipe does on its fast path.
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     view = View{};
+    currentProgram = nullptr;  // so the next program takes the new view
     const unsigned texture = found->second.buffers->Color().Id();
     if (material.ShaderName() == "wave") {
         DrawWave(texture, material.properties);
     } else {
-        Use(copyProgram, copyUniforms.view, texture);
+        Use(plainProgram, plainUniforms.view, texture);
         batch.Add(FullScreen(Color::White()));
     }
     batch.Flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     currentProgram = nullptr;
 }
@@ -515,7 +544,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
     // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
     // others are drawn in groups that look only at the rings reaching them.
     wavedTiles.clear();
-    Use(copyProgram, copyUniforms.view, texture);
+    Use(plainProgram, plainUniforms.view, texture);
     for (int y0 = 0; y0 < screenHeight; y0 += kWaveTile) {
         for (int x0 = 0; x0 < screenWidth; x0 += kWaveTile) {
             const float u0 = static_cast<float>(x0) / static_cast<float>(screenWidth);
@@ -535,9 +564,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
     if (wavedTiles.empty()) return;
     std::sort(wavedTiles.begin(), wavedTiles.end(),
               [](const WavedTile& a, const WavedTile& b) { return a.rings < b.rings; });
-    Use(waveProgram, waveUniforms.view, texture);
-    glUniform1f(waveUniforms.amplitude, p.GetFloat(ids.amplitude, 0.0f));
-    glUniform1f(waveUniforms.aspect, aspect);
+    const float amplitude = p.GetFloat(ids.amplitude, 0.0f);
     for (std::size_t first = 0; first < wavedTiles.size();) {
         const unsigned rings = wavedTiles[first].rings;
         WaveReach::Slots group;
@@ -548,13 +575,16 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
             std::copy_n(&slots.positions[slot * 4], 4, &group.positions[n * 4]);
             group.radius[n] = slots.radius[slot];
             group.sizes[n] = slots.sizes[slot];
-            group.actives[n] = slots.actives[slot];
         }
-        glUniform4fv(waveUniforms.positions, count, group.positions.data());
-        glUniform1fv(waveUniforms.radius, count, group.radius.data());
-        glUniform1fv(waveUniforms.sizes, count, group.sizes.data());
-        glUniform1fv(waveUniforms.actives, count, group.actives.data());
-        glUniform1i(waveUniforms.slots, count);
+        // Only live rings reach a tile, so the program for this many needs no check of its own.
+        const auto programIndex = static_cast<std::size_t>(count - 1);
+        const WaveUniforms& uniforms = waveUniforms[programIndex];
+        Use(wavePrograms[programIndex], uniforms.view, texture);
+        glUniform1f(uniforms.amplitude, amplitude);
+        glUniform1f(uniforms.aspect, aspect);
+        glUniform4fv(uniforms.positions, count, group.positions.data());
+        glUniform1fv(uniforms.radius, count, group.radius.data());
+        glUniform1fv(uniforms.sizes, count, group.sizes.data());
         for (; first < wavedTiles.size() && wavedTiles[first].rings == rings; ++first)
             batch.Add(wavedTiles[first].corners);
         batch.Flush();

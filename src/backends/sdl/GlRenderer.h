@@ -12,12 +12,14 @@
 #include "backends/sdl/GlyphAtlas.h"
 #include "backends/sdl/QuadBatch.h"
 #include "backends/sdl/RenderList.h"
+#include "backends/sdl/WaveReach.h"
 #include "core/Color.h"
 
 namespace twintilt {
 
 class Camera;
 class Material;
+struct Placement;
 class MeshRenderer;
 class ParticleSystem;
 class PropertyBlock;
@@ -61,8 +63,7 @@ private:
         int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
     };
     struct WaveUniforms {
-        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, actives = -1,
-            aspect = -1, slots = -1;
+        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, aspect = -1;
     };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
@@ -74,6 +75,10 @@ private:
 
     void Draw(Renderer& renderer);
     void DrawSprite(const Sprite& sprite);
+    // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
+    // left to right when `flipX`.
+    void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
+                    Color color);
     void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
     void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
                    Color tint);
@@ -87,11 +92,12 @@ private:
 
     static constexpr int kWaveTile = 32;  // pixels
 
-    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram, waveProgram,
-        copyProgram;
+    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram;
+    // One wave program per number of rings it looks at, so its loop has a fixed length.
+    std::array<GlProgram, WaveReach::kSlots> wavePrograms;
+    std::array<WaveUniforms, WaveReach::kSlots> waveUniforms;
     SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
-    WaveUniforms waveUniforms, copyUniforms;
 
     QuadBatch batch;
     ArtCache art;

@@ -91,21 +91,28 @@ void main() {
 
 const char* const GlShaders::kWave = R"(
 precision mediump float;
+// kRings, defined before this source, is the number of rings to look at: the renderer puts the
+// live rings that reach the drawn tiles first.
 uniform sampler2D uTexture;
 uniform float _Amplitude;
 uniform vec4 _WavePositions[8];
 uniform float _WaveRadius[8];
 uniform float _WaveSizes[8];
-uniform float _WaveActives[8];
 uniform float uAspect;
-uniform int uSlots;  // the slots to look at: the renderer puts the rings that reach here first
 varying vec2 vUv;
+// exp(-t) for t >= 0 as the 16th power of its (1,1) Pade step: within 0.0005 of it everywhere,
+// and vector arithmetic where exp() costs llvmpipe a libm call per pixel.
+float Falloff(float t) {
+    float f = max((32.0 - t) / (32.0 + t), 0.0);
+    f *= f;
+    f *= f;
+    f *= f;
+    return f * f;
+}
 void main() {
     vec2 offset = vec2(0.0);
     float light = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uSlots) break;
-        if (_WaveActives[i] < 0.5) continue;
+    for (int i = 0; i < kRings; ++i) {
         // In units of half the view height, as the radii are.
         vec2 d = (vUv - _WavePositions[i].xy) * vec2(uAspect, 1.0) * 2.0;
         float dist = length(d);
@@ -114,7 +121,7 @@ void main() {
         float width = 0.12 * size + 0.03;
         float x = (dist - radius) / width;
         float fade = 1.0 - clamp(radius / size, 0.0, 1.0);
-        float ring = exp(-x * x) * fade;
+        float ring = Falloff(x * x) * fade;
         vec2 dir = dist > 0.0001 ? d / dist : vec2(0.0);
         offset += dir * (-x * ring) * _Amplitude / vec2(uAspect, 1.0);
         light += ring;
@@ -125,15 +132,6 @@ void main() {
     color.ba = texture2D(uTexture, vUv + offset * 0.85).ba;
     color.rgb += vec3(0.06, 0.08, 0.12) * min(light, 1.0);
     gl_FragColor = vec4(color.rgb, 1.0);
-}
-)";
-
-const char* const GlShaders::kCopy = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vUv;
-void main() {
-    gl_FragColor = vec4(texture2D(uTexture, vUv).rgb, 1.0);
 }
 )";
 

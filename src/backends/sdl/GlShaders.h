@@ -20,10 +20,8 @@ struct GlShaders {
     // "gauge": the bar of the pattern's alpha, lit in _Color where the pattern is below _Cutoff.
     static const char* const kGauge;
     // "wave": the source image displaced around up to 8 growing rings, of which the first
-    // uSlots are looked at.
+    // kRings are looked at; the source must be preceded by a #define of kRings.
     static const char* const kWave;
-    // A plain copy of the source image.
-    static const char* const kCopy;
 };
 
 }  // namespace twintilt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "backends/procedural/Image.h"
+
+namespace twintilt {
+
+// A rectangle of a texture in texture coordinates, v = 0 along the image's first row.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// The parts of an image worth drawing. Large art is mostly transparent (rings, splats, glows),
+// and llvmpipe shades and blends every pixel a quad covers; drawing only these rectangles
+// leaves the same picture, since each one holds, with a texel to spare for linear filtering,
+// every texel that is not fully transparent.
+class VisibleRegion {
+public:
+    static constexpr int kMinCell = 16;         // texels
+    static constexpr int kMaxCellsAcross = 32;  // along the longer side
+
+    // Grid cells that can show something, merged into as few rectangles as rows allow; none for
+    // an empty or fully transparent image.
+    [[nodiscard]] static std::vector<UvRect> Of(const Image& image);
+};
+
+}  // namespace twintilt
