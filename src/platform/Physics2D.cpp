@@ -27,7 +27,8 @@ bool Physics2D::Overlap(const BoxCollider2D& a, const BoxCollider2D& b) {
     return Intersect(ShapeOf(a), ShapeOf(b));
 }
 
-Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
+// Forced inline: the refresh runs it for every box in every frame.
+[[gnu::always_inline]] inline Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
     // From the corners as BoxCollider2D::WorldCorners makes them, without storing them.
     const BoxCollider2D::Frame frame = box.WorldFrame();
     const Vector2 c = frame.center;
