@@ -2,6 +2,9 @@
 
 #include "core/Vector2.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/RotationMatrix.h"
+#include "platform/Transform.h"
 
 namespace twintilt {
 
@@ -21,7 +24,38 @@ public:
         Vector2 halfX;
         Vector2 halfY;
     };
-    [[nodiscard]] Frame WorldFrame() const;
+    // Forced inline: the trigger step asks it of every box in every frame.
+    [[nodiscard, gnu::always_inline]] Frame WorldFrame() const {
+        // Centre and half edges carried up the parent chain in one walk.
+        Vector3 center{offset.x, offset.y, 0.0f};
+        Vector3 halfX{size.x * 0.5f, 0.0f, 0.0f};
+        Vector3 halfY{0.0f, size.y * 0.5f, 0.0f};
+        for (const Transform* level = &gameObject().transform(); level != nullptr; level = level->Parent()) {
+            // A product with a unit scale would change no bit.
+            const Vector3& scale = level->localScale;
+            if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
+                center = Vector3::Scale(scale, center);
+                halfX = Vector3::Scale(scale, halfX);
+                halfY = Vector3::Scale(scale, halfY);
+            }
+            const Quaternion& q = level->localRotation;
+            if (q.x == 0.0f && q.y == 0.0f) {
+                if (q.z != 0.0f) {
+                    const RollMatrix roll(q);
+                    center = roll * center;
+                    halfX = roll * halfX;
+                    halfY = roll * halfY;
+                }
+            } else {
+                const RotationMatrix rotation(q);
+                center = rotation * center;
+                halfX = rotation * halfX;
+                halfY = rotation * halfY;
+            }
+            center += level->localPosition;
+        }
+        return {center.XY(), halfX.XY(), halfY.XY()};
+    }
     // The four world-space corners, counter-clockwise from bottom left in the box's own frame.
     void WorldCorners(Vector2 (&corners)[4]) const;
 

@@ -21,8 +21,9 @@ public:
     ~Component() override = default;
 
     [[nodiscard]] GameObject& gameObject() const { return *owner; }
-    [[nodiscard]] Transform& transform() const;
-    [[nodiscard]] Engine& engine() const;
+    // Inline from pointers taken at attach time: game code asks these in every Update.
+    [[nodiscard]] Transform& transform() const { return *ownTransform; }
+    [[nodiscard]] Engine& engine() const { return *ownEngine; }
     [[nodiscard]] int GetInstanceID() const { return instanceId; }
 
     // Disabled components get no Start or Update calls (they still get Awake).
@@ -53,6 +54,9 @@ private:
     bool awoken = false;
     bool started = false;
     bool updates = true;  // kOverridesUpdate of its class (set by GameObject::AddComponent)
+    // After the flags, which the update pass reads, to keep those near the front.
+    Transform* ownTransform = nullptr;  // owner's, which lives as long as it
+    Engine* ownEngine = nullptr;        // of the owner's scene
 };
 
 // False only when T certainly keeps Component's empty Update: no class between Component and T

@@ -30,6 +30,8 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> component, bool overridesUpdate) {
     Component& added = *component;
     added.owner = this;
+    added.ownTransform = &ownTransform;
+    added.ownEngine = &owningScene->engine();
     added.updates = overridesUpdate;
     added.instanceId = owningScene->NextInstanceId();
     components.push_back(std::move(component));

@@ -27,7 +27,8 @@ bool Physics2D::Overlap(const BoxCollider2D& a, const BoxCollider2D& b) {
     return Intersect(ShapeOf(a), ShapeOf(b));
 }
 
-Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
+// Forced inline: the refresh runs it for every box in every frame.
+[[gnu::always_inline]] inline Physics2D::WorldBox Physics2D::ShapeOf(const BoxCollider2D& box) {
     // From the corners as BoxCollider2D::WorldCorners makes them, without storing them.
     const BoxCollider2D::Frame frame = box.WorldFrame();
     const Vector2 c = frame.center;
@@ -53,6 +54,8 @@ bool Physics2D::Intersect(const WorldBox& a, const WorldBox& b) {
 }
 
 void Physics2D::Step() {
+    // Boxes stay registered, so with none there is nothing touching either.
+    if (boxes.empty()) return;
     RefreshCandidates();
     SortCandidates();
     GroupByLayer();
@@ -118,7 +121,11 @@ void Physics2D::GroupByLayer() {
     // A counting sort by layer that keeps the sweep order within each layer; boxes that sit out go
     // to the slot after the last layer.
     layerStart.fill(0);
-    for (const Candidate& candidate : candidates) ++layerStart[SlotOf(candidate) + 1];
+    usedLayers = 0;
+    for (const Candidate& candidate : candidates) {
+        ++layerStart[SlotOf(candidate) + 1];
+        usedLayers |= candidate.layerBit;
+    }
     for (std::size_t slot = 1; slot < layerStart.size(); ++slot) layerStart[slot] += layerStart[slot - 1];
     std::array<std::uint32_t, kSlots> next{};
     std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
@@ -135,15 +142,16 @@ std::size_t Physics2D::SlotOf(const Candidate& candidate) {
 void Physics2D::Sweep() {
     // Only pairs of layers that meet are swept: most neighbours in x share a layer.
     touchingNext.clear();
-    for (std::size_t first = 0; first < LayerTable::kMaxLayers; ++first) {
-        if (layerStart[first] == layerStart[first + 1]) continue;
-        const std::uint32_t mask = layerTable->MaskOf(static_cast<int>(first));
-        for (std::size_t second = first; second < LayerTable::kMaxLayers; ++second) {
-            if (((mask >> second) & 1u) == 0 || layerStart[second] == layerStart[second + 1]) continue;
+    for (std::uint32_t firsts = usedLayers; firsts != 0; firsts &= firsts - 1) {
+        const int first = std::countr_zero(firsts);
+        // The layers it meets from itself on, among those that have boxes.
+        const std::uint32_t seconds = layerTable->MaskOf(first) & usedLayers & (~0u << first);
+        for (std::uint32_t rest = seconds; rest != 0; rest &= rest - 1) {
+            const int second = std::countr_zero(rest);
             if (first == second) {
-                SweepWithin(first);
+                SweepWithin(static_cast<std::size_t>(first));
             } else {
-                SweepAcross(first, second);
+                SweepAcross(static_cast<std::size_t>(first), static_cast<std::size_t>(second));
             }
         }
     }

@@ -90,6 +90,7 @@ private:
         LayerTable::kMaxLayers + 1;  // the layers and one for boxes that sit out
     std::vector<std::uint32_t> byLayer;
     std::array<std::uint32_t, kSlots + 1> layerStart{};
+    std::uint32_t usedLayers = 0;       // bits of the layers that have boxes taking part
     std::vector<std::uint32_t> nearby;  // sweep scratch: indices of the boxes one box may touch
     std::vector<std::uint64_t> touching;
     std::vector<Contact> touchingNext;

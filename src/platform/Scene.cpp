@@ -109,20 +109,49 @@ void Scene::StartPass() {
 
 void Scene::UpdatePass() {
     // Components that keep Component's empty Update are not visited: calling them does nothing.
-    // The filter does not branch: whether a pooled object is active follows no pattern, and
-    // without mispredictions the loads of the next components overlap.
-    passList.resize(awokenUpdaters);
-    std::size_t running = 0;
-    for (std::size_t i = 0; i < awokenUpdaters; ++i) {
-        Component* component = updaters[i];
-        passList[running] = component;
-        running += static_cast<std::size_t>(component->started & component->enabled &
-                                            component->gameObject().activeInHierarchy());
+    if (updateList.size() < awokenUpdaters) {
+        updateList.resize(awokenUpdaters);
+        updateRuns.resize(awokenUpdaters);
     }
-    passList.resize(running);
-    for (Component* component : passList) {
+    const std::size_t count = everyUpdaterRan ? GatherUpdatersPredicted() : GatherUpdatersMixed();
+    everyUpdaterRan = count == awokenUpdaters;
+    Component** const running = updateList.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* const component = running[i];
         if (Runs(*component)) component->Update();
     }
+}
+
+std::size_t Scene::GatherUpdatersPredicted() {
+    // While everything runs, the test's branch is always taken and costs nothing.
+    Component* const* const waiting = updaters.data();
+    Component** const running = updateList.data();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < awokenUpdaters; ++i) {
+        Component* const component = waiting[i];
+        if (component->started && Runs(*component)) running[count++] = component;
+    }
+    return count;
+}
+
+std::size_t Scene::GatherUpdatersMixed() {
+    // Whether a pooled object is active follows no pattern, so this does not branch: it notes
+    // first who runs and then gathers them, and the loads of the components do not wait for each
+    // other's results.
+    Component* const* const waiting = updaters.data();
+    std::uint8_t* const runs = updateRuns.data();
+    for (std::size_t i = 0; i < awokenUpdaters; ++i) {
+        const Component& component = *waiting[i];
+        runs[i] = static_cast<std::uint8_t>(component.started & component.enabled &
+                                            component.gameObject().activeInHierarchy());
+    }
+    Component** const running = updateList.data();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < awokenUpdaters; ++i) {
+        running[count] = waiting[i];
+        count += runs[i];
+    }
+    return count;
 }
 
 void Scene::AdvanceSkeletons(float deltaTime) {

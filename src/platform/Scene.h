@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ private:
     void AwakeNew();
     void StartPass();
     void UpdatePass();
+    // The updaters that run this pass, to the front of `updateList`; both give the same list.
+    [[nodiscard]] std::size_t GatherUpdatersPredicted();
+    [[nodiscard]] std::size_t GatherUpdatersMixed();
     void AdvanceSkeletons(float deltaTime);
     void Render();
 
@@ -73,9 +77,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
     std::vector<Component*> passList;
-    std::vector<Component*> unstarted;  // awoken but not started, in creation order
-    std::vector<Component*> updaters;   // those that override Update, in creation order
-    std::size_t awokenUpdaters = 0;     // the first this many of `updaters` are awoken
+    std::vector<Component*> unstarted;     // awoken but not started, in creation order
+    std::vector<Component*> updaters;      // those that override Update, in creation order
+    std::size_t awokenUpdaters = 0;        // the first this many of `updaters` are awoken
+    std::vector<Component*> updateList;    // the update pass's list, at its front
+    bool everyUpdaterRan = true;           // in the last update pass
+    std::vector<std::uint8_t> updateRuns;  // update pass scratch: 1 for each updater that runs
     std::vector<Camera*> cameras;
     std::vector<Camera*> cameraOrder;
     std::vector<SkeletonAnimation*> skeletons;
