@@ -22,8 +22,8 @@ class ArtCache {
 public:
     struct Entry {
         GlTexture texture;
-        Vector2 size;                 // world units the texture covers
-        std::vector<UvRect> visible;  // the parts worth drawing
+        Vector2 size;           // world units the texture covers
+        VisibleRegion visible;  // the parts worth drawing
         long lastUsed = 0;
     };
 

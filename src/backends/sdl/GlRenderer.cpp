@@ -286,6 +286,7 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     view = CameraView(camera);
     currentProgram = nullptr;
     for (Renderer* renderer : renderList.For(scene, camera)) Draw(*renderer);
+    Blend(true);
     batch.Flush();
 }
 
@@ -339,7 +340,31 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
 
 void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,
                             bool flipX, Color color) {
-    for (const UvRect& r : entry.visible) {
+    const VisibleRegion& region = entry.visible;
+    // With the texel and the colour both of alpha 1, blending adds nothing of what is behind; the
+    // two parts do not overlap, so which goes first is free and follows the blending as it is.
+    if (color.a != 1.0f || region.opaque.empty()) {
+        Blend(true);
+        AddRects(region.opaque, placement, hx, hy, flipX, color);
+        AddRects(region.translucent, placement, hx, hy, flipX, color);
+        return;
+    }
+    if (blending && !region.translucent.empty()) {
+        AddRects(region.translucent, placement, hx, hy, flipX, color);
+        Blend(false);
+        AddRects(region.opaque, placement, hx, hy, flipX, color);
+        return;
+    }
+    Blend(false);
+    AddRects(region.opaque, placement, hx, hy, flipX, color);
+    if (region.translucent.empty()) return;
+    Blend(true);
+    AddRects(region.translucent, placement, hx, hy, flipX, color);
+}
+
+void GlRenderer::AddRects(const std::vector<UvRect>& rects, const Placement& placement, float hx, float hy,
+                          bool flipX, Color color) {
+    for (const UvRect& r : rects) {
         // v runs down the picture, y up; a mirrored picture runs u from right to left.
         const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
         if (flipX) {
@@ -350,6 +375,17 @@ void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& e
                            r.u1, r.v1, color));
         }
     }
+}
+
+void GlRenderer::Blend(bool on) {
+    if (on == blending) return;
+    batch.Flush();
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    blending = on;
 }
 
 Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton) {
@@ -399,6 +435,7 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
 
 void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
                            Color tint) {
+    Blend(true);
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kGaugeFillTexture);
@@ -413,6 +450,7 @@ void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform,
 }
 
 void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader) {
+    Blend(true);
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     const View saved = view;
@@ -440,6 +478,7 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
 }
 
 void GlRenderer::DrawText(const TextMesh& text) {
+    Blend(true);
     const Color color = Premultiplied(text.color);
     if (text.text.empty() || Invisible(color)) return;
     UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
@@ -474,6 +513,7 @@ void GlRenderer::DrawText(const TextMesh& text) {
 }
 
 void GlRenderer::DrawParticles(const ParticleSystem& system) {
+    Blend(true);
     if (system.Particles().empty()) return;
     UseSprite(dot.Id(), Color::White(), 0.0f);
     const float lifetime = std::max(system.lifetime, 0.0001f);

@@ -79,6 +79,10 @@ private:
     // left to right when `flipX`.
     void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
                     Color color);
+    void AddRects(const std::vector<UvRect>& rects, const Placement& placement, float hx, float hy,
+                  bool flipX, Color color);
+    // Blending is on for everything but opaque parts of sprites drawn in an opaque colour.
+    void Blend(bool on);
     void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
     void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
                    Color tint);
@@ -122,6 +126,7 @@ private:
     unsigned currentTexture = 0;
     Color currentFillColor = Color::White();
     float currentFillPhase = 0.0f;
+    bool blending = true;
     int screenWidth = 1;
     int screenHeight = 1;
     bool warmed = false;

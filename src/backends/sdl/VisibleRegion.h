@@ -13,16 +13,19 @@ struct UvRect {
 
 // The parts of an image worth drawing. Large art is mostly transparent (rings, splats, glows),
 // and llvmpipe shades and blends every pixel a quad covers; drawing only these rectangles
-// leaves the same picture, since each one holds, with a texel to spare for linear filtering,
-// every texel that is not fully transparent.
-class VisibleRegion {
-public:
+// leaves the same picture, since together they hold, with a texel to spare for linear
+// filtering, every texel that is not fully transparent. Where every texel filtering can read is
+// fully opaque, an opaque colour needs no blending, which spares llvmpipe reading the target.
+struct VisibleRegion {
     static constexpr int kMinCell = 16;         // texels
     static constexpr int kMaxCellsAcross = 32;  // along the longer side
 
     // Grid cells that can show something, merged into as few rectangles as rows allow; none for
     // an empty or fully transparent image.
-    [[nodiscard]] static std::vector<UvRect> Of(const Image& image);
+    [[nodiscard]] static VisibleRegion Of(const Image& image);
+
+    std::vector<UvRect> opaque;       // filtering reads only texels of alpha 255 here
+    std::vector<UvRect> translucent;  // the rest; never overlaps the opaque rectangles
 };
 
 }  // namespace twintilt
