@@ -30,18 +30,26 @@ float Area(const std::vector<UvRect>& rects) {
     return area;
 }
 
-// A thin white ring, as the arena's is: most of its square is clear.
-Image Ring(int size) {
+// A square image whose texels depend only on their distance from its centre.
+template <typename PixelAt>
+Image Radial(int size, PixelAt pixelAt) {
     Image image(size, size);
     const float centre = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float r =
                 std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
-            if (std::fabs(r - centre * 0.9f) < 2.0f) image.Set(x, y, {255, 255, 255, 255});
+            image.Set(x, y, pixelAt(r, centre));
         }
     }
     return image;
+}
+
+// A thin white ring, as the arena's is: most of its square is clear.
+Image Ring(int size) {
+    return Radial(size, [](float r, float centre) {
+        return std::fabs(r - centre * 0.9f) < 2.0f ? Image::Pixel{255, 255, 255, 255} : Image::Pixel{};
+    });
 }
 
 TEST(VisibleRegion, EveryPointThatCanSampleAVisibleTexelIsDrawnExactlyOnce) {
@@ -120,18 +128,10 @@ Image Filled(int width, int height, Image::Pixel pixel) {
 
 // An opaque disc on a clear square, as the arena floor is, with a soft edge.
 Image Disc(int size) {
-    Image image(size, size);
-    const float centre = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float r =
-                std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
-            const float a = std::clamp(centre * 0.9f - r, 0.0f, 1.0f) * 255.0f;
-            const auto alpha = static_cast<std::uint8_t>(a);
-            image.Set(x, y, {alpha, 0, alpha, alpha});
-        }
-    }
-    return image;
+    return Radial(size, [](float r, float centre) {
+        const auto alpha = static_cast<std::uint8_t>(std::clamp(centre * 0.9f - r, 0.0f, 1.0f) * 255.0f);
+        return Image::Pixel{alpha, 0, alpha, alpha};
+    });
 }
 
 // Whether a texel linear filtering reads at texel point (x, y) has the given property.
