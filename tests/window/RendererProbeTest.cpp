@@ -147,16 +147,23 @@ TEST_F(RendererProbe, SpritesFollowTheirTransformThroughTheRollingCamera) {
 }
 
 TEST_F(RendererProbe, BlackFadeCoversTheViewWithItsColourAtItsAlpha) {
-    auto png = Render(display, [](Probe& p) {
-        p.Quad({1, 1, 1, 1}, 0);
-        Sprite& overlay = p.Quad({1, 1, 1, 1}, 10, {}, {0.01f, 0.01f});  // its size does not matter
-        overlay.material = &p.black;
-        p.black.SetColor(Shader::PropertyToID("_Color"), {0, 0, 1, 1});
-        overlay.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Alpha"), 0.5f);  // over the material's
-        p.black.SetFloat(Shader::PropertyToID("_Alpha"), 1.0f);
-    });
-    ASSERT_TRUE(png);
-    ExpectNear(At(*png, 5, 5), {128, 128, 255}, 4, "half blue over white, in the corner too");
+    struct Case {
+        float alpha;
+        std::array<int, 3> corner;
+    };
+    for (const Case& c : {Case{0.5f, {128, 128, 255}}, Case{0.0f, {255, 255, 255}}, Case{-1.0f, {255, 255, 255}}}) {
+        auto png = Render(display, [&c](Probe& p) {
+            p.Quad({1, 1, 1, 1}, 0);
+            Sprite& overlay = p.Quad({1, 1, 1, 1}, 10, {}, {0.01f, 0.01f});  // its size does not matter
+            overlay.material = &p.black;
+            p.black.SetColor(Shader::PropertyToID("_Color"), {0, 0, 1, 1});
+            // The renderer's block wins over the material's.
+            overlay.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Alpha"), c.alpha);
+            p.black.SetFloat(Shader::PropertyToID("_Alpha"), 1.0f);
+        });
+        ASSERT_TRUE(png);
+        ExpectNear(At(*png, 5, 5), c.corner, 4, ("alpha " + std::to_string(c.alpha) + ", in the corner").c_str());
+    }
 }
 
 TEST_F(RendererProbe, PatternTransitionCoversInOrderOfItsTexture) {

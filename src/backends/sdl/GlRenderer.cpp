@@ -247,6 +247,8 @@ void GlRenderer::BindTarget(Camera& camera) {
     }
     if (target.buffers) {
         target.buffers->Bind();
+        // RenderCamera clears at alpha 1; a camera that does not clear may leave any alpha.
+        target.clearedOpaque = camera.clearColor;
         glViewport(0, 0, width, height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -450,26 +452,29 @@ void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform,
 }
 
 void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader) {
-    Blend(true);
     const Ids& ids = PropertyIds();
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    const bool fade = shader == "black fade";
+    // At alpha or cut-off 0 (or below) both shaders give transparent black all over: nothing to
+    // draw, and a full-screen pass saved.
+    const float amount = fade ? values.Float(ids.alpha, 0.0f) : values.Float(ids.cutoff, 0.0f);
+    if (!(amount > 0.0f)) return;
+    Blend(true);
     const View saved = view;
     view = View{};
-    if (shader == "black fade") {
+    const Color color = values.ColorOf(ids.color, Color::Black());
+    if (fade) {
         Use(blackFadeProgram, blackFadeUniforms.view, white.Id());
-        const Color color = values.ColorOf(ids.color, Color::Black());
         glUniform4f(blackFadeUniforms.color, color.r, color.g, color.b, color.a);
-        glUniform1f(blackFadeUniforms.alpha, values.Float(ids.alpha, 0.0f));
+        glUniform1f(blackFadeUniforms.alpha, amount);
     } else {
         const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kSpiralTexture);
         Use(patternProgram, patternUniforms.view, pattern.Id());
-        const Color color = values.ColorOf(ids.color, Color::Black());
         glUniform4f(patternUniforms.color, color.r, color.g, color.b, color.a);
-        glUniform1f(patternUniforms.cutoff, values.Float(ids.cutoff, 0.0f));
+        glUniform1f(patternUniforms.cutoff, amount);
         glUniform3f(patternUniforms.edge, kTransitionEdge.r, kTransitionEdge.g, kTransitionEdge.b);
     }
-    glUniformMatrix3fv(currentProgram == &blackFadeProgram ? blackFadeUniforms.view : patternUniforms.view, 1,
-                       GL_FALSE, view.matrix.data());
+    glUniformMatrix3fv(fade ? blackFadeUniforms.view : patternUniforms.view, 1, GL_FALSE, view.matrix.data());
     batch.Add(FullScreen(Color::White()));
     batch.Flush();
     // The next drawing sets its program (and the camera's view) afresh.
@@ -541,28 +546,34 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     batch.Flush();
     const auto found = targets.find(source.handle);
     if (found == targets.end() || !found->second.buffers) return;
+    const Target& target = found->second;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
-    // Drawn opaque, over the screen's alpha as it was cleared: so a plain sprite draw of white
-    // quads copies the picture, which llvmpipe does on its fast path.
+    // Drawn opaque. A target cleared this frame is opaque all over (every draw into it keeps its
+    // alpha at 1), so it is copied as it is, which llvmpipe does on its fast path; any other
+    // leaves the screen's alpha as it was cleared.
     glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    if (!target.clearedOpaque) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     view = View{};
     currentProgram = nullptr;  // so the next program takes the new view
-    const unsigned texture = found->second.buffers->Color().Id();
+    const GlTexture& texture = target.buffers->Color();
+    // At the screen's size a copy samples texel centres, where the nearest texel is what linear
+    // filtering gives, only cheaper.
+    texture.SetLinearFiltering(texture.Width() != screenWidth || texture.Height() != screenHeight);
     if (material.ShaderName() == "wave") {
         DrawWave(texture, material.properties);
     } else {
-        Use(plainProgram, plainUniforms.view, texture);
+        Use(plainProgram, plainUniforms.view, texture.Id());
         batch.Add(FullScreen(Color::White()));
     }
     batch.Flush();
+    texture.SetLinearFiltering(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     currentProgram = nullptr;
 }
 
-void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
+void GlRenderer::DrawWave(const GlTexture& texture, const PropertyBlock& p) {
     const Ids& ids = PropertyIds();
     WaveReach::Slots slots;
     const auto vectors = p.GetVectorArray(ids.wavePositions);
@@ -584,7 +595,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
     // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
     // others are drawn in groups that look only at the rings reaching them.
     wavedTiles.clear();
-    Use(plainProgram, plainUniforms.view, texture);
+    Use(plainProgram, plainUniforms.view, texture.Id());
     for (int y0 = 0; y0 < screenHeight; y0 += kWaveTile) {
         for (int x0 = 0; x0 < screenWidth; x0 += kWaveTile) {
             const float u0 = static_cast<float>(x0) / static_cast<float>(screenWidth);
@@ -602,6 +613,9 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
         }
     }
     if (wavedTiles.empty()) return;
+    // The rings move the picture by fractions of a texel: these tiles sample it linearly.
+    batch.Flush();
+    texture.SetLinearFiltering(true);
     std::sort(wavedTiles.begin(), wavedTiles.end(),
               [](const WavedTile& a, const WavedTile& b) { return a.rings < b.rings; });
     const float amplitude = p.GetFloat(ids.amplitude, 0.0f);
@@ -619,7 +633,7 @@ void GlRenderer::DrawWave(unsigned texture, const PropertyBlock& p) {
         // Only live rings reach a tile, so the program for this many needs no check of its own.
         const auto programIndex = static_cast<std::size_t>(count - 1);
         const WaveUniforms& uniforms = waveUniforms[programIndex];
-        Use(wavePrograms[programIndex], uniforms.view, texture);
+        Use(wavePrograms[programIndex], uniforms.view, texture.Id());
         glUniform1f(uniforms.amplitude, amplitude);
         glUniform1f(uniforms.aspect, aspect);
         glUniform4fv(uniforms.positions, count, group.positions.data());

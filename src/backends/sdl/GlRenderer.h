@@ -89,7 +89,7 @@ private:
     void DrawText(const TextMesh& text);
     void DrawParticles(const ParticleSystem& particles);
     void DrawOverlay(const Renderer& renderer, const std::string& shader);
-    void DrawWave(unsigned texture, const PropertyBlock& properties);
+    void DrawWave(const GlTexture& texture, const PropertyBlock& properties);
     void UseSpriteFor(const Renderer& renderer, unsigned texture);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
     [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
@@ -111,6 +111,7 @@ private:
     struct Target {
         std::unique_ptr<GlRenderTarget> buffers;
         bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
+        bool clearedOpaque = false;  // cleared at alpha 1 this frame, so opaque all over
     };
     std::unordered_map<int, Target> targets;
     int nextTargetHandle = 1;

@@ -78,4 +78,11 @@ void GlTexture::Bind(int unit) const {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void GlTexture::SetLinearFiltering(bool linear) const {
+    Bind(0);
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 }  // namespace twintilt

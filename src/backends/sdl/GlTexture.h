@@ -20,6 +20,8 @@ public:
     // An empty texture of this size to render into.
     void Allocate(int width, int height);
     void Bind(int unit) const;
+    // Binds it to unit 0 and samples it linearly or, for copies texel for texel, the nearest texel.
+    void SetLinearFiltering(bool linear) const;
     [[nodiscard]] unsigned Id() const { return texture; }
     [[nodiscard]] int Width() const { return width; }
     [[nodiscard]] int Height() const { return height; }
