@@ -126,10 +126,8 @@ bool GlRenderer::Init(std::string& error) {
         GlProgram& program = wavePrograms[n];
         const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWave;
         if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
-        waveUniforms[n] = {program.Uniform("uView"),       program.Uniform("uTexture"),
-                           program.Uniform("_Amplitude"),  program.Uniform("_WavePositions"),
-                           program.Uniform("_WaveRadius"), program.Uniform("_WaveSizes"),
-                           program.Uniform("uAspect")};
+        waveUniforms[n] = {program.Uniform("uView"),  program.Uniform("uTexture"), program.Uniform("uRings"),
+                           program.Uniform("uFades"), program.Uniform("uScale"),   program.Uniform("uShift")};
     }
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
@@ -166,8 +164,25 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
     art.BeginFrame(frame);
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
+    screenClearPending = true;
+}
+
+void GlRenderer::FinishFrame() {
+    batch.Flush();
+    if (!screenClearPending) return;
+    BindScreen();
+    PrepareScreen(false);
+}
+
+void GlRenderer::BindScreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
+}
+
+void GlRenderer::PrepareScreen(bool drawingCoversIt) {
+    if (!screenClearPending) return;
+    screenClearPending = false;
+    if (drawingCoversIt) return;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -220,12 +235,11 @@ GlRenderer::View GlRenderer::CameraView(const Camera& camera) const {
     return {{x.x, x.y, 0.0f, y.x, y.y, 0.0f, o.x, o.y, 1.0f}};
 }
 
-void GlRenderer::BindTarget(Camera& camera) {
+GlRenderer::Target* GlRenderer::BindTarget(Camera& camera) {
     RenderTexture* rt = camera.targetTexture;
     if (!rt) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
-        return;
+        BindScreen();
+        return nullptr;
     }
     auto found = rt->handle != 0 ? targets.find(rt->handle) : targets.end();
     if (found == targets.end()) {
@@ -245,15 +259,15 @@ void GlRenderer::BindTarget(Camera& camera) {
         std::string error;
         if (!target.buffers->Create(width, height, error)) target.buffers.reset();
     }
-    if (target.buffers) {
-        target.buffers->Bind();
-        // RenderCamera clears at alpha 1; a camera that does not clear may leave any alpha.
-        target.clearedOpaque = camera.clearColor;
-        glViewport(0, 0, width, height);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
+    if (!target.buffers) {
+        BindScreen();
+        return nullptr;
     }
+    target.buffers->Bind();
+    // RenderCamera clears at alpha 1; a camera that does not clear may leave any alpha.
+    target.clearedOpaque = camera.clearColor;
+    glViewport(0, 0, width, height);
+    return &target;
 }
 
 void GlRenderer::Warm(const Scene& scene) {
@@ -279,7 +293,7 @@ void GlRenderer::Warm(const Scene& scene) {
 void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     Warm(scene);
     batch.Flush();
-    BindTarget(camera);
+    if (!BindTarget(camera)) PrepareScreen(camera.clearColor);
     if (camera.clearColor) {
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -547,8 +561,9 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     const auto found = targets.find(source.handle);
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
+    BindScreen();
+    // The copy sets every pixel of the screen, its alpha too when the target's is known.
+    PrepareScreen(target.clearedOpaque);
     // Drawn opaque. A target cleared this frame is opaque all over (every draw into it keeps its
     // alpha at 1), so it is copied as it is, which llvmpipe does on its fast path; any other
     // leaves the screen's alpha as it was cleared.
@@ -621,24 +636,27 @@ void GlRenderer::DrawWave(const GlTexture& texture, const PropertyBlock& p) {
     const float amplitude = p.GetFloat(ids.amplitude, 0.0f);
     for (std::size_t first = 0; first < wavedTiles.size();) {
         const unsigned rings = wavedTiles[first].rings;
-        WaveReach::Slots group;
+        std::array<float, WaveReach::kSlots * 4> ringValues{};
+        std::array<float, WaveReach::kSlots> fades{};
         int count = 0;
-        for (std::size_t slot = 0; slot < WaveReach::kSlots; ++slot) {
+        for (unsigned slot = 0; slot < WaveReach::kSlots; ++slot) {
             if ((rings & (1u << slot)) == 0) continue;
+            const WaveReach::ShaderRing ring = reach.ForShader(slot);
             const auto n = static_cast<std::size_t>(count++);
-            std::copy_n(&slots.positions[slot * 4], 4, &group.positions[n * 4]);
-            group.radius[n] = slots.radius[slot];
-            group.sizes[n] = slots.sizes[slot];
+            ringValues[n * 4] = ring.x;
+            ringValues[n * 4 + 1] = ring.y;
+            ringValues[n * 4 + 2] = ring.inverseWidth;
+            ringValues[n * 4 + 3] = ring.radiusInWidths;
+            fades[n] = ring.fade;
         }
         // Only live rings reach a tile, so the program for this many needs no check of its own.
         const auto programIndex = static_cast<std::size_t>(count - 1);
         const WaveUniforms& uniforms = waveUniforms[programIndex];
         Use(wavePrograms[programIndex], uniforms.view, texture.Id());
-        glUniform1f(uniforms.amplitude, amplitude);
-        glUniform1f(uniforms.aspect, aspect);
-        glUniform4fv(uniforms.positions, count, group.positions.data());
-        glUniform1fv(uniforms.radius, count, group.radius.data());
-        glUniform1fv(uniforms.sizes, count, group.sizes.data());
+        glUniform4fv(uniforms.rings, count, ringValues.data());
+        glUniform1fv(uniforms.fades, count, fades.data());
+        glUniform2f(uniforms.scale, 2.0f * aspect, 2.0f);
+        glUniform2f(uniforms.shift, amplitude / aspect, amplitude);
         for (; first < wavedTiles.size() && wavedTiles[first].rings == rings; ++first)
             batch.Add(wavedTiles[first].corners);
         batch.Flush();

@@ -43,16 +43,21 @@ public:
     static constexpr int kSpiralTexture = 2;
 
     [[nodiscard]] bool Init(std::string& error);
-    // Starts a frame on a screen of this size: clears it to black.
+    // Starts a frame on a screen of this size, black until something covers it.
     void BeginFrame(long frame, int screenWidth, int screenHeight);
     void RenderCamera(Scene& scene, Camera& camera);
     void DrawTexture(const RenderTexture& source, const Material& material);
     // Draws now every frame of the collections the scene's sprites use, so play never waits.
     void Warm(const Scene& scene);
-    // Sends what is still batched to the driver.
-    void Flush() { batch.Flush(); }
+    // Sends what is still batched to the driver: the frame is on the screen when that is swapped.
+    void FinishFrame();
 
 private:
+    struct Target {
+        std::unique_ptr<GlRenderTarget> buffers;
+        bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
+        bool clearedOpaque = false;  // cleared at alpha 1 this frame, so opaque all over
+    };
     struct View {
         std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major world (or clip) to clip
     };
@@ -63,14 +68,19 @@ private:
         int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
     };
     struct WaveUniforms {
-        int view = -1, texture = -1, amplitude = -1, positions = -1, radius = -1, sizes = -1, aspect = -1;
+        int view = -1, texture = -1, rings = -1, fades = -1, scale = -1, shift = -1;
     };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
     // The sprite program with this fill, or the plain one when nothing is filled.
     void UseSprite(unsigned texture, Color fill, float phase);
     void SetFill(Color color, float phase);
-    void BindTarget(Camera& camera);
+    // Binds the camera's render target, or the screen for a camera without one.
+    Target* BindTarget(Camera& camera);
+    void BindScreen();
+    // Clears the screen to black before its first drawing of the frame, unless that drawing sets
+    // every pixel anyway (llvmpipe spends more on a clear than on a camera's target).
+    void PrepareScreen(bool drawingCoversIt);
     [[nodiscard]] View CameraView(const Camera& camera) const;
 
     void Draw(Renderer& renderer);
@@ -108,11 +118,6 @@ private:
     GlyphAtlas glyphs;
     GlTexture white, dot, gaugeFill, spiral;
     RenderList renderList;
-    struct Target {
-        std::unique_ptr<GlRenderTarget> buffers;
-        bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
-        bool clearedOpaque = false;  // cleared at alpha 1 this frame, so opaque all over
-    };
     std::unordered_map<int, Target> targets;
     int nextTargetHandle = 1;
     std::unordered_map<const Renderer*, Vector2> characterSizes;
@@ -131,6 +136,7 @@ private:
     int screenWidth = 1;
     int screenHeight = 1;
     bool warmed = false;
+    bool screenClearPending = false;
 };
 
 }  // namespace twintilt

@@ -92,13 +92,13 @@ void main() {
 const char* const GlShaders::kWave = R"(
 precision mediump float;
 // kRings, defined before this source, is the number of rings to look at: the renderer puts the
-// live rings that reach the drawn tiles first.
+// live rings that reach the drawn tiles first. What depends on a ring alone is worked out once
+// on the CPU: llvmpipe would do it again for every pixel.
 uniform sampler2D uTexture;
-uniform float _Amplitude;
-uniform vec4 _WavePositions[8];
-uniform float _WaveRadius[8];
-uniform float _WaveSizes[8];
-uniform float uAspect;
+uniform vec4 uRings[8];  // centre (in texture coordinates scaled by uScale), 1 / width, radius / width
+uniform float uFades[8];
+uniform vec2 uScale;     // (2 * aspect, 2): distances in units of half the view height
+uniform vec2 uShift;     // amplitude / (aspect, 1): from those units back to texture offsets
 varying vec2 vUv;
 // exp(-t) for t >= 0 as the 16th power of its (1,1) Pade step: within 0.0005 of it everywhere,
 // and vector arithmetic where exp() costs llvmpipe a libm call per pixel.
@@ -110,22 +110,19 @@ float Falloff(float t) {
     return f * f;
 }
 void main() {
-    vec2 offset = vec2(0.0);
+    vec2 p = vUv * uScale;
+    vec2 push = vec2(0.0);
     float light = 0.0;
     for (int i = 0; i < kRings; ++i) {
-        // In units of half the view height, as the radii are.
-        vec2 d = (vUv - _WavePositions[i].xy) * vec2(uAspect, 1.0) * 2.0;
+        vec2 d = p - uRings[i].xy;
         float dist = length(d);
-        float size = max(_WaveSizes[i], 0.0001);
-        float radius = _WaveRadius[i];
-        float width = 0.12 * size + 0.03;
-        float x = (dist - radius) / width;
-        float fade = 1.0 - clamp(radius / size, 0.0, 1.0);
-        float ring = Falloff(x * x) * fade;
-        vec2 dir = dist > 0.0001 ? d / dist : vec2(0.0);
-        offset += dir * (-x * ring) * _Amplitude / vec2(uAspect, 1.0);
+        // Distance from the ring in ring widths; the picture is pulled towards the ring.
+        float x = dist * uRings[i].z - uRings[i].w;
+        float ring = Falloff(x * x) * uFades[i];
+        push += d * (dist > 0.0001 ? -x * ring / dist : 0.0);
         light += ring;
     }
+    vec2 offset = push * uShift;
     vec4 color;
     color.r = texture2D(uTexture, vUv + offset * 1.15).r;
     color.g = texture2D(uTexture, vUv + offset).g;

@@ -72,7 +72,7 @@ void SdlDevice::DrawTexture(const RenderTexture& source, const Material& materia
 
 void SdlDevice::EndFrame() {
     if (open) {
-        renderer.Flush();
+        renderer.FinishFrame();
         const auto [first, last] = screenshots.equal_range(frame);
         for (auto it = first; it != last; ++it) WriteScreenshot(it->second);
         screenshots.erase(first, last);

@@ -7,14 +7,16 @@ namespace twintilt {
 
 WaveReach::WaveReach(const Slots& slots, float screenAspect) : aspect(screenAspect) {
     for (std::size_t i = 0; i < kSlots; ++i) {
-        // The same width and fade as the shader's.
+        // A ring's width grows with its size; it fades out as its radius reaches the size.
         const float size = std::max(slots.sizes[i], 0.0001f);
         const float radius = slots.radius[i];
         const float fade = 1.0f - std::clamp(radius / size, 0.0f, 1.0f);
         if (!(slots.actives[i] >= 0.5f) || !(fade > 0.0f)) continue;
         const float width = 0.12f * size + 0.03f;
-        rings[count++] = {static_cast<unsigned>(i), slots.positions[i * 4], slots.positions[i * 4 + 1],
-                          radius - kReachWidths * width, radius + kReachWidths * width};
+        const float u = slots.positions[i * 4], v = slots.positions[i * 4 + 1];
+        const ShaderRing shader{u * 2.0f * aspect, v * 2.0f, 1.0f / width, radius / width, fade};
+        rings[count++] = {static_cast<unsigned>(i), u, v, radius - kReachWidths * width,
+                          radius + kReachWidths * width, shader};
     }
 }
 
@@ -32,6 +34,13 @@ unsigned WaveReach::Reaching(float u0, float v0, float u1, float v1) const {
         if (nearest <= ring.outer && farthest >= ring.inner) reaching |= 1u << ring.slot;
     }
     return reaching;
+}
+
+WaveReach::ShaderRing WaveReach::ForShader(unsigned slot) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rings[i].slot == slot) return rings[i].shader;
+    }
+    return {};
 }
 
 }  // namespace twintilt
