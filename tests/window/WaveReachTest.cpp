@@ -47,5 +47,16 @@ TEST(WaveReach, InactiveAndSpentRingsReachNothing) {
     EXPECT_EQ(WaveReach(OneRing(1.0f, 1.0f), 1.0f).Reaching(0.0f, 0.0f, 1.0f, 1.0f), 0u);
 }
 
+TEST(WaveReach, HandsTheShaderEachLiveRingInItsOwnUnits) {
+    const WaveReach reach(OneRing(), 2.0f);
+    const WaveReach::ShaderRing ring = reach.ForShader(3);
+    EXPECT_FLOAT_EQ(ring.x, 2.0f);  // 0.5 of the width, scaled by twice the aspect
+    EXPECT_FLOAT_EQ(ring.y, 1.0f);
+    EXPECT_FLOAT_EQ(ring.inverseWidth, 1.0f / 0.15f);
+    EXPECT_FLOAT_EQ(ring.radiusInWidths, 0.5f / 0.15f);
+    EXPECT_FLOAT_EQ(ring.fade, 0.5f);  // half way to its size
+    EXPECT_EQ(reach.ForShader(2).fade, 0.0f) << "an empty slot adds nothing";
+}
+
 }  // namespace
 }  // namespace twintilt
