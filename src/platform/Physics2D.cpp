@@ -76,10 +76,14 @@ void Physics2D::RefreshCandidates() {
     while (candidates.size() < boxes.size()) {
         Candidate added;
         added.index = static_cast<std::uint32_t>(candidates.size());
+        positions.push_back(added.index);
         candidates.push_back(added);
     }
-    for (Candidate& candidate : candidates) {
-        const BoxCollider2D& box = *boxes[candidate.index];
+    // In registration order: the boxes and their objects were allocated in about that order, so
+    // their loads stream instead of jumping about the heap in sweep order.
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        Candidate& candidate = candidates[positions[index]];
+        const BoxCollider2D& box = *boxes[index];
         const GameObject& object = box.gameObject();
         // Boxes that sit out keep their last bounds, so the order stays nearly sorted.
         if (!box.enabled || !object.activeInHierarchy()) {
@@ -92,7 +96,15 @@ void Physics2D::RefreshCandidates() {
         const WorldBox shape = ShapeOf(box);
         const float extentX = std::fabs(shape.halfX.x) + std::fabs(shape.halfY.x);
         const float extentY = std::fabs(shape.halfX.y) + std::fabs(shape.halfY.y);
-        shapes[candidate.index] = shape;
+        // Field by field: a copy of the whole record is read back from the stack in wider loads
+        // than it was written with, and each one waits for the stores to drain.
+        WorldBox& stored = shapes[candidate.index];
+        stored.center.x = shape.center.x;
+        stored.center.y = shape.center.y;
+        stored.halfX.x = shape.halfX.x;
+        stored.halfX.y = shape.halfX.y;
+        stored.halfY.x = shape.halfY.x;
+        stored.halfY.y = shape.halfY.y;
         candidate.minX = shape.center.x - extentX;
         candidate.maxX = shape.center.x + extentX;
         candidate.minY = shape.center.y - extentY;
@@ -115,6 +127,8 @@ void Physics2D::SortCandidates() {
         }
         candidates[j] = moving;
     }
+    for (std::size_t position = 0; position < candidates.size(); ++position)
+        positions[candidates[position].index] = static_cast<std::uint32_t>(position);
 }
 
 void Physics2D::GroupByLayer() {

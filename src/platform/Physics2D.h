@@ -84,6 +84,7 @@ private:
     std::vector<BoxCollider2D*> boxes;
     std::vector<WorldBox> shapes;
     std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> positions;  // of each box's candidate in `candidates`
     // Positions in `candidates` grouped by layer (the boxes of layer L at byLayer[layerStart[L],
     // layerStart[L + 1])), each layer in sweep order.
     static constexpr std::size_t kSlots =
