@@ -73,6 +73,7 @@ void Physics2D::RefreshCandidates() {
         touching.reserve(boxes.size());
         began.reserve(boxes.size());
     }
+    slotCounts.fill(0);
     while (candidates.size() < boxes.size()) {
         Candidate added;
         added.index = static_cast<std::uint32_t>(candidates.size());
@@ -87,8 +88,8 @@ void Physics2D::RefreshCandidates() {
         const GameObject& object = box.gameObject();
         // Boxes that sit out keep their last bounds, so the order stays nearly sorted.
         if (!box.enabled || !object.activeInHierarchy()) {
-            candidate.meetMask = 0;
-            candidate.layerBit = 0;
+            candidate.slot = kSitOut;
+            ++slotCounts[kSitOut];
             continue;
         }
         candidate.object = &object;
@@ -109,9 +110,9 @@ void Physics2D::RefreshCandidates() {
         candidate.maxX = shape.center.x + extentX;
         candidate.minY = shape.center.y - extentY;
         candidate.maxY = shape.center.y + extentY;
-        const int layer = object.layer();
-        candidate.layerBit = 1u << layer;
-        candidate.meetMask = layerTable->MaskOf(layer);
+        const auto layer = static_cast<std::uint8_t>(object.layer());
+        candidate.slot = layer;
+        ++slotCounts[layer];
     }
 }
 
@@ -127,30 +128,25 @@ void Physics2D::SortCandidates() {
         }
         candidates[j] = moving;
     }
-    for (std::size_t position = 0; position < candidates.size(); ++position)
-        positions[candidates[position].index] = static_cast<std::uint32_t>(position);
 }
 
 void Physics2D::GroupByLayer() {
-    // A counting sort by layer that keeps the sweep order within each layer; boxes that sit out go
-    // to the slot after the last layer.
-    layerStart.fill(0);
+    // A counting sort by slot that keeps the sweep order within each layer, from the counts the
+    // refresh took; it also notes where each box's candidate went.
     usedLayers = 0;
-    for (const Candidate& candidate : candidates) {
-        ++layerStart[SlotOf(candidate) + 1];
-        usedLayers |= candidate.layerBit;
+    layerStart[0] = 0;
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        layerStart[slot + 1] = layerStart[slot] + slotCounts[slot];
+        if (slot != kSitOut && slotCounts[slot] != 0) usedLayers |= 1u << slot;
     }
-    for (std::size_t slot = 1; slot < layerStart.size(); ++slot) layerStart[slot] += layerStart[slot - 1];
     std::array<std::uint32_t, kSlots> next{};
     std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
     byLayer.resize(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        byLayer[next[SlotOf(candidates[i])]++] = static_cast<std::uint32_t>(i);
-}
-
-std::size_t Physics2D::SlotOf(const Candidate& candidate) {
-    return candidate.layerBit == 0 ? LayerTable::kMaxLayers
-                                   : static_cast<std::size_t>(std::countr_zero(candidate.layerBit));
+    for (std::size_t position = 0; position < candidates.size(); ++position) {
+        const Candidate& candidate = candidates[position];
+        positions[candidate.index] = static_cast<std::uint32_t>(position);
+        byLayer[next[candidate.slot]++] = static_cast<std::uint32_t>(position);
+    }
 }
 
 void Physics2D::Sweep() {
