@@ -103,10 +103,17 @@ void ParticleSystem::Emit(long count, double now) {
 
 void ParticleSystem::Update() {
     const double now = Now();
-    // Dropping the dead and moving the living in one pass; survivors keep their order.
+    const auto dead = [&](const Particle& particle) {
+        return now - particle.birthTime >= lifetime - kLifeTolerance;
+    };
+    // Particles are kept in the order they were born, so those that die are nearly always the
+    // first few: they go in one move rather than with a copy of every survivor.
+    const auto firstAlive = std::find_if_not(particles.begin(), particles.end(), dead);
+    particles.erase(particles.begin(), firstAlive);
+    // Dropping any other dead and moving the living in one pass; survivors keep their order.
     std::size_t kept = 0;
     for (Particle& particle : particles) {
-        if (now - particle.birthTime >= lifetime - kLifeTolerance) continue;
+        if (dead(particle)) continue;
         particle.age = static_cast<float>(now - particle.birthTime);
         particle.position = particle.origin + particle.velocity * particle.age;
         if (&particles[kept] != &particle) particles[kept] = particle;
