@@ -87,7 +87,7 @@ void Physics2D::RefreshCandidates() {
         const BoxCollider2D& box = *boxes[index];
         const GameObject& object = box.gameObject();
         // Boxes that sit out keep their last bounds, so the order stays nearly sorted.
-        if (!box.enabled || !object.activeInHierarchy()) {
+        if (!box.EnabledAndActive()) {
             candidate.slot = kSitOut;
             ++slotCounts[kSitOut];
             continue;
