@@ -61,6 +61,9 @@ private:
     }
     // The nearest ancestor that is not an identity, or null.
     [[nodiscard]] const Transform* MovingParent() const;
+    // The nearest ancestor turned relative to its parent, or null (then every ancestor's world
+    // rotation is exactly the identity).
+    [[nodiscard]] const Transform* TurningParent() const;
     // A point from this level's local space to its parent's, and back.
     [[nodiscard]] Vector3 ToParent(Vector3 local) const;
     [[nodiscard]] Vector3 FromParent(Vector3 inParent) const;
