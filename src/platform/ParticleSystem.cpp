@@ -106,20 +106,15 @@ void ParticleSystem::Update() {
     const auto dead = [&](const Particle& particle) {
         return now - particle.birthTime >= lifetime - kLifeTolerance;
     };
-    // Particles are kept in the order they were born, so those that die are nearly always the
-    // first few: they go in one move rather than with a copy of every survivor.
-    const auto firstAlive = std::find_if_not(particles.begin(), particles.end(), dead);
-    particles.erase(particles.begin(), firstAlive);
-    // Dropping any other dead and moving the living in one pass; survivors keep their order.
-    std::size_t kept = 0;
+    // Every particle moves without a branch; the dead are dropped afterwards (their move is
+    // lost with them), survivors keeping their order.
+    bool anyDead = false;
     for (Particle& particle : particles) {
-        if (dead(particle)) continue;
+        anyDead |= dead(particle);
         particle.age = static_cast<float>(now - particle.birthTime);
         particle.position = particle.origin + particle.velocity * particle.age;
-        if (&particles[kept] != &particle) particles[kept] = particle;
-        ++kept;
     }
-    particles.resize(kept);
+    if (anyDead) std::erase_if(particles, dead);
     if (!emitting) return;
     const double elapsed = looping ? now - playTime : std::min(now - playTime, static_cast<double>(duration));
     const auto due = static_cast<long>(std::floor(elapsed * emissionRate));
