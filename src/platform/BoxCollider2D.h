@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ExactFloat.h"
 #include "core/Vector2.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -31,16 +32,17 @@ public:
         Vector3 halfX{size.x * 0.5f, 0.0f, 0.0f};
         Vector3 halfY{0.0f, size.y * 0.5f, 0.0f};
         for (const Transform* level = &gameObject().transform(); level != nullptr; level = level->Parent()) {
-            // A product with a unit scale would change no bit.
+            // A product with a unit scale would change no bit. The tests are on the bits, one
+            // branch each (see ExactFloat.h).
             const Vector3& scale = level->localScale;
-            if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
+            if ((UnlessOne(scale.x) | UnlessOne(scale.y) | UnlessOne(scale.z)) != 0) {
                 center = Vector3::Scale(scale, center);
                 halfX = Vector3::Scale(scale, halfX);
                 halfY = Vector3::Scale(scale, halfY);
             }
             const Quaternion& q = level->localRotation;
-            if (q.x == 0.0f && q.y == 0.0f) {
-                if (q.z != 0.0f) {
+            if ((UnlessZero(q.x) | UnlessZero(q.y)) == 0) {
+                if (UnlessZero(q.z) != 0) {
                     const RollMatrix roll(q);
                     center = roll * center;
                     halfX = roll * halfX;

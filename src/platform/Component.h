@@ -28,6 +28,8 @@ public:
 
     // Disabled components get no Start or Update calls (they still get Awake).
     bool enabled = true;
+    // Enabled, on an object active in the hierarchy: the components the frame's passes call.
+    [[nodiscard]] bool EnabledAndActive() const { return enabled && objectActive; }
 
     // Called once, in creation order, in the first frame after the component was added.
     virtual void Awake() {}
@@ -54,6 +56,9 @@ private:
     bool awoken = false;
     bool started = false;
     bool updates = true;  // kOverridesUpdate of its class (set by GameObject::AddComponent)
+    // The owner's activeInHierarchy(), kept up to date by the owner, so that the passes can test a
+    // component without a visit to its object.
+    bool objectActive = true;
     // After the flags, which the update pass reads, to keep those near the front.
     Transform* ownTransform = nullptr;  // owner's, which lives as long as it
     Engine* ownEngine = nullptr;        // of the owner's scene

@@ -24,6 +24,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = ownTransform.Parent();
     const bool parentActive = parent == nullptr || parent->Owner().activeInTree;
     activeInTree = active && parentActive;
+    for (const auto& component : components) component->objectActive = activeInTree;
     for (Transform* child : ownTransform.Children()) child->Owner().RefreshActiveInHierarchy();
 }
 
@@ -33,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool overridesUpda
     added.ownTransform = &ownTransform;
     added.ownEngine = &owningScene->engine();
     added.updates = overridesUpdate;
+    added.objectActive = activeInTree;
     added.instanceId = owningScene->NextInstanceId();
     components.push_back(std::move(component));
     owningScene->Register(added);

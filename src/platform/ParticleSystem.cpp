@@ -103,16 +103,18 @@ void ParticleSystem::Emit(long count, double now) {
 
 void ParticleSystem::Update() {
     const double now = Now();
-    // Dropping the dead and moving the living in one pass; survivors keep their order.
-    std::size_t kept = 0;
+    const auto dead = [&](const Particle& particle) {
+        return now - particle.birthTime >= lifetime - kLifeTolerance;
+    };
+    // Every particle moves without a branch; the dead are dropped afterwards (their move is
+    // lost with them), survivors keeping their order.
+    bool anyDead = false;
     for (Particle& particle : particles) {
-        if (now - particle.birthTime >= lifetime - kLifeTolerance) continue;
+        anyDead |= dead(particle);
         particle.age = static_cast<float>(now - particle.birthTime);
         particle.position = particle.origin + particle.velocity * particle.age;
-        if (&particles[kept] != &particle) particles[kept] = particle;
-        ++kept;
     }
-    particles.resize(kept);
+    if (anyDead) std::erase_if(particles, dead);
     if (!emitting) return;
     const double elapsed = looping ? now - playTime : std::min(now - playTime, static_cast<double>(duration));
     const auto due = static_cast<long>(std::floor(elapsed * emissionRate));

@@ -73,18 +73,23 @@ void Physics2D::RefreshCandidates() {
         touching.reserve(boxes.size());
         began.reserve(boxes.size());
     }
+    slotCounts.fill(0);
     while (candidates.size() < boxes.size()) {
         Candidate added;
         added.index = static_cast<std::uint32_t>(candidates.size());
+        positions.push_back(added.index);
         candidates.push_back(added);
     }
-    for (Candidate& candidate : candidates) {
-        const BoxCollider2D& box = *boxes[candidate.index];
+    // In registration order: the boxes and their objects were allocated in about that order, so
+    // their loads stream instead of jumping about the heap in sweep order.
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        Candidate& candidate = candidates[positions[index]];
+        const BoxCollider2D& box = *boxes[index];
         const GameObject& object = box.gameObject();
         // Boxes that sit out keep their last bounds, so the order stays nearly sorted.
-        if (!box.enabled || !object.activeInHierarchy()) {
-            candidate.meetMask = 0;
-            candidate.layerBit = 0;
+        if (!box.EnabledAndActive()) {
+            candidate.slot = kSitOut;
+            ++slotCounts[kSitOut];
             continue;
         }
         candidate.object = &object;
@@ -92,14 +97,22 @@ void Physics2D::RefreshCandidates() {
         const WorldBox shape = ShapeOf(box);
         const float extentX = std::fabs(shape.halfX.x) + std::fabs(shape.halfY.x);
         const float extentY = std::fabs(shape.halfX.y) + std::fabs(shape.halfY.y);
-        shapes[candidate.index] = shape;
+        // Field by field: a copy of the whole record is read back from the stack in wider loads
+        // than it was written with, and each one waits for the stores to drain.
+        WorldBox& stored = shapes[candidate.index];
+        stored.center.x = shape.center.x;
+        stored.center.y = shape.center.y;
+        stored.halfX.x = shape.halfX.x;
+        stored.halfX.y = shape.halfX.y;
+        stored.halfY.x = shape.halfY.x;
+        stored.halfY.y = shape.halfY.y;
         candidate.minX = shape.center.x - extentX;
         candidate.maxX = shape.center.x + extentX;
         candidate.minY = shape.center.y - extentY;
         candidate.maxY = shape.center.y + extentY;
-        const int layer = object.layer();
-        candidate.layerBit = 1u << layer;
-        candidate.meetMask = layerTable->MaskOf(layer);
+        const auto layer = static_cast<std::uint8_t>(object.layer());
+        candidate.slot = layer;
+        ++slotCounts[layer];
     }
 }
 
@@ -118,25 +131,22 @@ void Physics2D::SortCandidates() {
 }
 
 void Physics2D::GroupByLayer() {
-    // A counting sort by layer that keeps the sweep order within each layer; boxes that sit out go
-    // to the slot after the last layer.
-    layerStart.fill(0);
+    // A counting sort by slot that keeps the sweep order within each layer, from the counts the
+    // refresh took; it also notes where each box's candidate went.
     usedLayers = 0;
-    for (const Candidate& candidate : candidates) {
-        ++layerStart[SlotOf(candidate) + 1];
-        usedLayers |= candidate.layerBit;
+    layerStart[0] = 0;
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        layerStart[slot + 1] = layerStart[slot] + slotCounts[slot];
+        if (slot != kSitOut && slotCounts[slot] != 0) usedLayers |= 1u << slot;
     }
-    for (std::size_t slot = 1; slot < layerStart.size(); ++slot) layerStart[slot] += layerStart[slot - 1];
     std::array<std::uint32_t, kSlots> next{};
     std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
     byLayer.resize(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        byLayer[next[SlotOf(candidates[i])]++] = static_cast<std::uint32_t>(i);
-}
-
-std::size_t Physics2D::SlotOf(const Candidate& candidate) {
-    return candidate.layerBit == 0 ? LayerTable::kMaxLayers
-                                   : static_cast<std::size_t>(std::countr_zero(candidate.layerBit));
+    for (std::size_t position = 0; position < candidates.size(); ++position) {
+        const Candidate& candidate = candidates[position];
+        positions[candidate.index] = static_cast<std::uint32_t>(position);
+        byLayer[next[candidate.slot]++] = static_cast<std::uint32_t>(position);
+    }
 }
 
 void Physics2D::Sweep() {

@@ -42,19 +42,18 @@ private:
         Vector2 halfY;
     };
 
-    // World bounds, layer bits, object and trigger flag of one registered box (`index` into
-    // `boxes`), so that the sweep need not visit the box; the array is kept sorted by minX across
-    // steps. A box that sits out has both masks zero.
+    // World bounds, layer, object and trigger flag of one registered box (`index` into `boxes`),
+    // so that the sweep need not visit the box; the array is kept sorted by minX across steps. A
+    // box that sits out is in slot kSitOut. Small, as the sort moves them and the sweep reads them.
     struct Candidate {
         float minX = 0.0f;
         float maxX = 0.0f;
         float minY = 0.0f;
         float maxY = 0.0f;
-        std::uint32_t meetMask = 0;
-        std::uint32_t layerBit = 0;
-        std::uint32_t index = 0;
-        bool isTrigger = false;
         const GameObject* object = nullptr;
+        std::uint32_t index = 0;
+        std::uint8_t slot = 0;
+        bool isTrigger = false;
     };
 
     // Pair key: the two box instance ids, lower in the high half.
@@ -69,7 +68,6 @@ private:
     void RefreshCandidates();
     void SortCandidates();
     void GroupByLayer();
-    [[nodiscard]] static std::size_t SlotOf(const Candidate& candidate);
     void Sweep();
     void SweepWithin(std::size_t layer);
     void SweepAcross(std::size_t layerA, std::size_t layerB);
@@ -84,10 +82,12 @@ private:
     std::vector<BoxCollider2D*> boxes;
     std::vector<WorldBox> shapes;
     std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> positions;  // of each box's candidate in `candidates`
     // Positions in `candidates` grouped by layer (the boxes of layer L at byLayer[layerStart[L],
     // layerStart[L + 1])), each layer in sweep order.
-    static constexpr std::size_t kSlots =
-        LayerTable::kMaxLayers + 1;  // the layers and one for boxes that sit out
+    static constexpr std::size_t kSitOut = LayerTable::kMaxLayers;  // the slot after the layers
+    static constexpr std::size_t kSlots = kSitOut + 1;
+    std::array<std::uint32_t, kSlots> slotCounts{};  // boxes in each slot, counted by the refresh
     std::vector<std::uint32_t> byLayer;
     std::array<std::uint32_t, kSlots + 1> layerStart{};
     std::uint32_t usedLayers = 0;       // bits of the layers that have boxes taking part

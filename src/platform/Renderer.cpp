@@ -1,9 +1,7 @@
 #include "platform/Renderer.h"
 
-#include "platform/GameObject.h"
-
 namespace twintilt {
 
-bool Renderer::IsVisible() const { return enabled && gameObject().activeInHierarchy(); }
+bool Renderer::IsVisible() const { return EnabledAndActive(); }
 
 }  // namespace twintilt

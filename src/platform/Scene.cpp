@@ -11,9 +11,7 @@ namespace twintilt {
 
 namespace {
 
-bool Runs(const Component& component) {
-    return component.enabled && component.gameObject().activeInHierarchy();
-}
+bool Runs(const Component& component) { return component.EnabledAndActive(); }
 
 }  // namespace
 
@@ -142,8 +140,7 @@ std::size_t Scene::GatherUpdatersMixed() {
     std::uint8_t* const runs = updateRuns.data();
     for (std::size_t i = 0; i < awokenUpdaters; ++i) {
         const Component& component = *waiting[i];
-        runs[i] = static_cast<std::uint8_t>(component.started & component.enabled &
-                                            component.gameObject().activeInHierarchy());
+        runs[i] = static_cast<std::uint8_t>(component.started & component.enabled & component.objectActive);
     }
     Component** const running = updateList.data();
     std::size_t count = 0;

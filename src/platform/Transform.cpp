@@ -24,6 +24,17 @@ const Transform* Transform::MovingParent() const {
     return above;
 }
 
+const Transform* Transform::TurningParent() const {
+    const Transform* above = parent;
+    while (above) {
+        const Quaternion& q = above->localRotation;
+        // On the bits, in one branch (see ExactFloat.h).
+        if ((UnlessZero(q.x) | UnlessZero(q.y) | UnlessZero(q.z) | UnlessOne(q.w)) != 0) break;
+        above = above->parent;
+    }
+    return above;
+}
+
 Vector3 Transform::ToParent(Vector3 local) const {
     Vector3 inParent = localScale == Vector3::One() ? local : Vector3::Scale(localScale, local);
     if (!localRotation.IsIdentity()) inParent = localRotation * inParent;
@@ -51,13 +62,18 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent) return localRotation;
+    // Without a turned ancestor the parent's rotation is the identity: no product to take.
+    if (!TurningParent()) return localRotation;
     const Quaternion above = parent->rotation();
     return above.IsIdentity() ? localRotation : above * localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    const Quaternion above = parent ? parent->rotation() : Quaternion::Identity();
+    if (!TurningParent()) {
+        localRotation = world;
+        return;
+    }
+    const Quaternion above = parent->rotation();
     localRotation = above.IsIdentity() ? world : above.Inverse() * world;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "core/ExactFloat.h"
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
 
@@ -47,12 +49,21 @@ public:
     [[nodiscard]] Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
 
 private:
-    // No offset, turn or scale of its own relative to the parent.
+    // No offset, turn or scale of its own relative to the parent. In one branch: parents are
+    // asked this all the way up, many times a frame.
     [[nodiscard]] bool IsIdentity() const {
-        return localPosition == Vector3::Zero() && localRotation.IsIdentity() && localScale == Vector3::One();
+        const std::uint32_t offset =
+            UnlessZero(localPosition.x) | UnlessZero(localPosition.y) | UnlessZero(localPosition.z);
+        const std::uint32_t turn = UnlessZero(localRotation.x) | UnlessZero(localRotation.y) |
+                                   UnlessZero(localRotation.z) | UnlessOne(localRotation.w);
+        const std::uint32_t scale = UnlessOne(localScale.x) | UnlessOne(localScale.y) | UnlessOne(localScale.z);
+        return (offset | turn | scale) == 0;
     }
     // The nearest ancestor that is not an identity, or null.
     [[nodiscard]] const Transform* MovingParent() const;
+    // The nearest ancestor turned relative to its parent, or null (then every ancestor's world
+    // rotation is exactly the identity).
+    [[nodiscard]] const Transform* TurningParent() const;
     // A point from this level's local space to its parent's, and back.
     [[nodiscard]] Vector3 ToParent(Vector3 local) const;
     [[nodiscard]] Vector3 FromParent(Vector3 inParent) const;

@@ -91,6 +91,27 @@ TEST_F(SceneTest, InactiveParentHidesChildrenAndActivationLaterStartsThem) {
     EXPECT_EQ(log, (Log{"parent.Start", "child.Start", "parent.Update", "child.Update"}));
 }
 
+TEST_F(SceneTest, ComponentsAddedToInactiveObjectsOrMovedUnderThemWaitUntilActive) {
+    Probe& hidden = Add("hidden");
+    hidden.gameObject().SetActive(false);
+    hidden.gameObject().AddComponent<Probe>(log, "added");
+    GameObject& moved = world.Create("moved");
+    moved.AddComponent<Probe>(log, "moved");
+    moved.transform().SetParent(&hidden.transform());
+    world.Step();
+    EXPECT_EQ(log, (Log{"hidden.Awake", "added.Awake", "moved.Awake"}));
+    log.clear();
+    hidden.gameObject().SetActive(true);
+    world.Step();
+    EXPECT_EQ(log, (Log{"hidden.Start", "added.Start", "moved.Start", "hidden.Update", "added.Update",
+                        "moved.Update"}));
+    log.clear();
+    moved.transform().SetParent(nullptr);
+    hidden.gameObject().SetActive(false);
+    world.Step();
+    EXPECT_EQ(log, (Log{"moved.Update"}));
+}
+
 TEST_F(SceneTest, ChangesDuringAPassTakeEffectNextFrame) {
     Probe& a = Add("a");
     Probe& b = Add("b");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "support/TestWorld.h"
 
 namespace twintilt {
@@ -10,6 +12,8 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
+
+std::array<float, 4> Vector4Of(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 
 TEST(TransformTest, WorldValuesComposeThroughTheHierarchy) {
     testing::TestWorld world;
@@ -29,6 +33,24 @@ TEST(TransformTest, WorldValuesComposeThroughTheHierarchy) {
     ExpectNear(arm.transform().localPosition, {0, 1, 0});
     arm.transform().SetRotation(Quaternion::Euler(0, 0, 30));
     EXPECT_NEAR(arm.transform().localEulerAngles().z, 300.0f, 1e-3f);
+}
+
+TEST(TransformTest, RotationsComposeThroughUnturnedParentsAndAreExactWithoutTurnedOnes) {
+    testing::TestWorld world;
+    GameObject& rig = world.Create("rig");
+    GameObject& middle = world.Create("middle", &rig);
+    GameObject& arm = world.Create("arm", &middle);
+    middle.transform().localPosition = {1, 0, 0};
+    middle.transform().localScale = {2, 1, 1};
+    const Quaternion local = Quaternion::Euler(0, 0, 30);
+    arm.transform().localRotation = local;
+    // No turned ancestor: the world rotation is the local one, to the bit.
+    EXPECT_EQ(Vector4Of(arm.transform().rotation()), Vector4Of(local));
+
+    rig.transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_NEAR(arm.transform().eulerAngles().z, 120.0f, 1e-3f);
+    arm.transform().SetRotation(Quaternion::Euler(0, 0, 45));
+    EXPECT_NEAR(arm.transform().localEulerAngles().z, 315.0f, 1e-3f);
 }
 
 TEST(TransformTest, ReparentingKeepsLocalValuesAndActivity) {
