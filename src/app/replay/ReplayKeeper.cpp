@@ -8,6 +8,7 @@
 #include "app/DesktopPaths.h"
 #include "app/replay/RecordingDevice.h"
 #include "app/replay/ReplayFile.h"
+#include "core/UtcTime.h"
 
 namespace twintilt {
 
@@ -20,16 +21,10 @@ ReplayKeeper::ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesy
       stored(std::move(onStored)) {}
 
 std::filesystem::path ReplayKeeper::NewFileName() const {
-    using namespace std::chrono;
-    const auto seconds = floor<std::chrono::seconds>(system_clock::now());
-    const auto day = floor<days>(seconds);
-    const year_month_day date{day};
-    const hh_mm_ss<std::chrono::seconds> time{seconds - day};
+    const UtcTime now = UtcTime::Of(std::chrono::system_clock::now());
     char stamp[48] = {};
-    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d-session%zu", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), answers.size() + 1);
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d-session%zu", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second, answers.size() + 1);
     std::filesystem::path file = replays / (std::string(stamp) + ".ttreplay");
     // Two games started in the same second must not overwrite each other's replays.
     for (int copy = 2; std::filesystem::exists(file); ++copy)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/UtcTime.h"
+
 namespace twintilt {
 
 namespace {
@@ -180,16 +182,10 @@ std::optional<std::int64_t> SqliteLeaderboard::Latest() {
 }
 
 std::string SqliteLeaderboard::Now() const {
-    using namespace std::chrono;
-    const auto seconds = floor<std::chrono::seconds>(now());
-    const auto day = floor<days>(seconds);
-    const year_month_day date{day};
-    const hh_mm_ss<std::chrono::seconds> time{seconds - day};
+    const UtcTime at = UtcTime::Of(now());
     char text[32] = {};
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", at.year, at.month, at.day, at.hour,
+                  at.minute, at.second);
     return text;
 }
 
