@@ -608,23 +608,30 @@ void GlRenderer::DrawWave(const GlTexture& texture, const PropertyBlock& p) {
     const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     const WaveReach reach(slots, aspect);
     // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
-    // others are drawn in groups that look only at the rings reaching them.
+    // others are drawn in groups that look only at the rings reaching them. Tiles alike are
+    // drawn as one rectangle.
+    const int columns = (screenWidth + kWaveTile - 1) / kWaveTile;
+    const int rows = (screenHeight + kWaveTile - 1) / kWaveTile;
+    const float tileU = static_cast<float>(kWaveTile) / static_cast<float>(screenWidth);
+    const float tileV = static_cast<float>(kWaveTile) / static_cast<float>(screenHeight);
+    tileRings.clear();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const float u0 = static_cast<float>(column) * tileU, v0 = static_cast<float>(row) * tileV;
+            tileRings.push_back(reach.Reaching(u0, v0, std::min(u0 + tileU, 1.0f), std::min(v0 + tileV, 1.0f)));
+        }
+    }
     wavedTiles.clear();
     Use(plainProgram, plainUniforms.view, texture.Id());
-    for (int y0 = 0; y0 < screenHeight; y0 += kWaveTile) {
-        for (int x0 = 0; x0 < screenWidth; x0 += kWaveTile) {
-            const float u0 = static_cast<float>(x0) / static_cast<float>(screenWidth);
-            const float v0 = static_cast<float>(y0) / static_cast<float>(screenHeight);
-            const float u1 =
-                static_cast<float>(std::min(x0 + kWaveTile, screenWidth)) / static_cast<float>(screenWidth);
-            const float v1 =
-                static_cast<float>(std::min(y0 + kWaveTile, screenHeight)) / static_cast<float>(screenHeight);
-            const std::array<QuadVertex, 4> tile = ScreenTile(u0, v0, u1, v1);
-            if (const unsigned rings = reach.Reaching(u0, v0, u1, v1); rings != 0) {
-                wavedTiles.push_back({rings, tile});
-            } else {
-                batch.Add(tile);
-            }
+    for (const CellRect& r : tileMerger.Merge(tileRings, columns)) {
+        const std::array<QuadVertex, 4> rect =
+            ScreenTile(static_cast<float>(r.column0) * tileU, static_cast<float>(r.row0) * tileV,
+                       std::min(static_cast<float>(r.column1) * tileU, 1.0f),
+                       std::min(static_cast<float>(r.row1) * tileV, 1.0f));
+        if (r.label != 0) {
+            wavedTiles.push_back({r.label, rect});
+        } else {
+            batch.Add(rect);
         }
     }
     if (wavedTiles.empty()) return;

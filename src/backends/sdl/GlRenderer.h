@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/sdl/ArtCache.h"
+#include "backends/sdl/CellMerger.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/GlRenderTarget.h"
 #include "backends/sdl/GlyphAtlas.h"
@@ -126,6 +127,8 @@ private:
         std::array<QuadVertex, 4> corners;
     };
     std::vector<WavedTile> wavedTiles;
+    std::vector<unsigned> tileRings;  // the rings reaching each tile, row by row
+    CellMerger tileMerger;
 
     View view;
     const GlProgram* currentProgram = nullptr;
