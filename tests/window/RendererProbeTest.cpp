@@ -257,6 +257,53 @@ TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     };
     EXPECT_EQ(moved(*inactive), 0u);
     EXPECT_GT(moved(*active), 300u);
+    // Only around the ring: 27 pixels out from the middle, and three of its 9-pixel widths.
+    for (std::uint32_t y = 0; y < 180; ++y) {
+        for (std::uint32_t x = 0; x < 320; ++x) {
+            const float dx = static_cast<float>(x) - 160.0f, dy = static_cast<float>(y) - 90.0f;
+            if (dx * dx + dy * dy < 60.0f * 60.0f) continue;
+            ExpectNear(At(*active, x, y), At(*plain, x, y), 48, "past the ring's reach");
+        }
+    }
+}
+
+TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
+    // A red picture copied to the screen, then a white quad over the left half from a screen
+    // camera drawn after the copy (depth 1) or before it (depth -1).
+    struct Case {
+        const char* what;
+        float depth;
+        float alpha;
+        std::array<int, 3> left;
+    };
+    for (const Case& c : {Case{"opaque, after", 1.0f, 1.0f, {255, 255, 255}},
+                          Case{"half transparent, after", 1.0f, 0.5f, {255, 128, 128}},
+                          Case{"opaque, before", -1.0f, 1.0f, {255, 0, 0}}}) {
+        auto png = Render(display, [&c](Probe& p) {
+            p.Quad({1, 0, 0, 1}, 0);
+            // 10 units wide quad frames of 40: a quarter of a frame covers the left half.
+            Sprite& half = p.Quad({1, 1, 1, c.alpha}, 0, {-4.4444f, 0.0f, 0.0f}, {0.2222f, 0.25f});
+            half.gameObject().SetLayer("UI");
+            const int overlayLayer = p.scene.layers().NameToLayer("UI");
+            p.camera.cullingMask = ~(1u << overlayLayer);
+            static RenderTexture target{320, 180, 16, 0};
+            static Material copy{"sprite"};
+            p.camera.targetTexture = &target;
+            PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
+            post.source = &target;
+            post.material = &copy;
+            GameObject& eye = p.scene.CreateGameObject("overlay camera");
+            eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+            Camera& overlay = eye.AddComponent<Camera>();
+            overlay.orthographicSize = 5.0f;
+            overlay.depth = c.depth;
+            overlay.clearColor = false;
+            overlay.cullingMask = 1u << overlayLayer;
+        });
+        ASSERT_TRUE(png) << c.what;
+        ExpectNear(At(*png, 40, 90), c.left, 4, c.what);
+        ExpectNear(At(*png, 280, 90), {255, 0, 0}, 4, c.what);
+    }
 }
 
 }  // namespace

@@ -39,11 +39,6 @@ struct Ids {
     int color = Shader::PropertyToID("_Color");
     int alpha = Shader::PropertyToID("_Alpha");
     int transitionTex = Shader::PropertyToID("_TransitionTex");
-    int amplitude = Shader::PropertyToID("_Amplitude");
-    int wavePositions = Shader::PropertyToID("_WavePositions");
-    int waveRadius = Shader::PropertyToID("_WaveRadius");
-    int waveSizes = Shader::PropertyToID("_WaveSizes");
-    int waveActives = Shader::PropertyToID("_WaveActives");
 };
 
 const Ids& PropertyIds() {
@@ -85,15 +80,21 @@ std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1,
     return {corner(x0, y0, u0, v1), corner(x1, y0, u1, v1), corner(x1, y1, u1, v0), corner(x0, y1, u0, v0)};
 }
 
+// The part `r` of a picture on a quad of half size (hx, hy) centred on the object, mirrored left
+// to right when `flipX`.
+std::array<QuadVertex, 4> PictureRect(const Placement& placement, const UvRect& r, float hx, float hy, bool flipX,
+                                      Color color) {
+    // v runs down the picture, y up; a mirrored picture runs u from right to left.
+    const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
+    if (flipX) {
+        return Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, r.u1, r.v0, r.u0, r.v1, color);
+    }
+    return Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, r.u0, r.v0, r.u1, r.v1, color);
+}
+
 std::array<QuadVertex, 4> FullScreen(Color c) {
     return {QuadVertex{-1, -1, 0, 0, c.r, c.g, c.b, c.a}, QuadVertex{1, -1, 1, 0, c.r, c.g, c.b, c.a},
             QuadVertex{1, 1, 1, 1, c.r, c.g, c.b, c.a}, QuadVertex{-1, 1, 0, 1, c.r, c.g, c.b, c.a}};
-}
-
-// A rectangle of the screen in texture coordinates, drawn where it samples from.
-std::array<QuadVertex, 4> ScreenTile(float u0, float v0, float u1, float v1) {
-    auto corner = [](float u, float v) { return QuadVertex{u * 2.0f - 1.0f, v * 2.0f - 1.0f, u, v}; };
-    return {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
 }
 
 Image SoftDot() {
@@ -121,14 +122,7 @@ bool GlRenderer::Init(std::string& error) {
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
         gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
-    if (!built) return false;
-    for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
-        GlProgram& program = wavePrograms[n];
-        const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWave;
-        if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
-        waveUniforms[n] = {program.Uniform("uView"),  program.Uniform("uTexture"), program.Uniform("uRings"),
-                           program.Uniform("uFades"), program.Uniform("uScale"),   program.Uniform("uShift")};
-    }
+    if (!built || !wave.Init(error)) return false;
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
     plainUniforms = {plainProgram.Uniform("uView"), plainProgram.Uniform("uTexture"), -1, -1};
@@ -165,6 +159,8 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
     screenClearPending = true;
+    lastScene = nullptr;
+    lastCamera = nullptr;
 }
 
 void GlRenderer::FinishFrame() {
@@ -293,6 +289,8 @@ void GlRenderer::Warm(const Scene& scene) {
 void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     Warm(scene);
     batch.Flush();
+    lastScene = &scene;
+    lastCamera = &camera;
     if (!BindTarget(camera)) PrepareScreen(camera.clearColor);
     if (camera.clearColor) {
         const Color bg = camera.backgroundColor;
@@ -380,17 +378,7 @@ void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& e
 
 void GlRenderer::AddRects(const std::vector<UvRect>& rects, const Placement& placement, float hx, float hy,
                           bool flipX, Color color) {
-    for (const UvRect& r : rects) {
-        // v runs down the picture, y up; a mirrored picture runs u from right to left.
-        const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
-        if (flipX) {
-            batch.Add(Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, r.u1, r.v0, r.u0,
-                           r.v1, color));
-        } else {
-            batch.Add(Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, r.u0, r.v0,
-                           r.u1, r.v1, color));
-        }
-    }
+    for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, hx, hy, flipX, color));
 }
 
 void GlRenderer::Blend(bool on) {
@@ -561,112 +549,70 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     const auto found = targets.find(source.handle);
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
+    GatherCover();
+    wave.Plan(material.ShaderName() == "wave" ? &material.properties : nullptr, screenWidth, screenHeight, cover);
+    wave.DrawField(batch);
     BindScreen();
-    // The copy sets every pixel of the screen, its alpha too when the target's is known.
+    // The copy sets every pixel of the screen that later drawing does not, its alpha too when the
+    // target's is known.
     PrepareScreen(target.clearedOpaque);
     // Drawn opaque. A target cleared this frame is opaque all over (every draw into it keeps its
     // alpha at 1), so it is copied as it is, which llvmpipe does on its fast path; any other
     // leaves the screen's alpha as it was cleared.
     glDisable(GL_BLEND);
     if (!target.clearedOpaque) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    view = View{};
-    currentProgram = nullptr;  // so the next program takes the new view
     const GlTexture& texture = target.buffers->Color();
-    // At the screen's size a copy samples texel centres, where the nearest texel is what linear
-    // filtering gives, only cheaper.
-    texture.SetLinearFiltering(texture.Width() != screenWidth || texture.Height() != screenHeight);
-    if (material.ShaderName() == "wave") {
-        DrawWave(texture, material.properties);
-    } else {
-        Use(plainProgram, plainUniforms.view, texture.Id());
-        batch.Add(FullScreen(Color::White()));
-    }
-    batch.Flush();
+    wave.DrawScreen(texture, texture.Width() == screenWidth && texture.Height() == screenHeight, batch);
     texture.SetLinearFiltering(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
+    blending = true;
     currentProgram = nullptr;
 }
 
-void GlRenderer::DrawWave(const GlTexture& texture, const PropertyBlock& p) {
-    const Ids& ids = PropertyIds();
-    WaveReach::Slots slots;
-    const auto vectors = p.GetVectorArray(ids.wavePositions);
-    for (std::size_t i = 0; i < std::min(vectors.size(), WaveReach::kSlots); ++i) {
-        slots.positions[i * 4] = vectors[i].x;
-        slots.positions[i * 4 + 1] = vectors[i].y;
-        slots.positions[i * 4 + 2] = vectors[i].z;
-        slots.positions[i * 4 + 3] = vectors[i].w;
-    }
-    auto copy = [&](int id, std::array<float, WaveReach::kSlots>& out) {
-        const auto values = p.GetFloatArray(id);
-        std::copy_n(values.begin(), std::min(values.size(), WaveReach::kSlots), out.begin());
-    };
-    copy(ids.waveRadius, slots.radius);
-    copy(ids.waveSizes, slots.sizes);
-    copy(ids.waveActives, slots.actives);
-    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    const WaveReach reach(slots, aspect);
-    // The wave shader is costly per pixel: tiles no ring reaches are copied as they are, and the
-    // others are drawn in groups that look only at the rings reaching them. Tiles alike are
-    // drawn as one rectangle.
-    const int columns = (screenWidth + kWaveTile - 1) / kWaveTile;
-    const int rows = (screenHeight + kWaveTile - 1) / kWaveTile;
-    const float tileU = static_cast<float>(kWaveTile) / static_cast<float>(screenWidth);
-    const float tileV = static_cast<float>(kWaveTile) / static_cast<float>(screenHeight);
-    tileRings.clear();
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const float u0 = static_cast<float>(column) * tileU, v0 = static_cast<float>(row) * tileV;
-            tileRings.push_back(reach.Reaching(u0, v0, std::min(u0 + tileU, 1.0f), std::min(v0 + tileV, 1.0f)));
+void GlRenderer::GatherCover() {
+    cover.Clear();
+    if (!lastScene || !lastCamera) return;
+    const std::vector<Camera*>& cameras = lastScene->Cameras();
+    const auto lastAt = std::find(cameras.begin(), cameras.end(), lastCamera);
+    for (auto it = cameras.begin(); it != cameras.end(); ++it) {
+        const Camera& camera = **it;
+        // Cameras render by depth, equal depths in the order they came.
+        const bool later = camera.depth > lastCamera->depth || (camera.depth == lastCamera->depth && it > lastAt);
+        if (!later || camera.targetTexture || !camera.EnabledAndActive()) continue;
+        if (camera.clearColor) {
+            cover.CoverAll();
+            return;
+        }
+        const View screenView = CameraView(camera);
+        for (Renderer* renderer : renderList.For(*lastScene, camera)) {
+            if (const auto* sprite = dynamic_cast<const Sprite*>(renderer)) AddCover(*sprite, screenView);
         }
     }
-    wavedTiles.clear();
-    Use(plainProgram, plainUniforms.view, texture.Id());
-    for (const CellRect& r : tileMerger.Merge(tileRings, columns)) {
-        const std::array<QuadVertex, 4> rect =
-            ScreenTile(static_cast<float>(r.column0) * tileU, static_cast<float>(r.row0) * tileV,
-                       std::min(static_cast<float>(r.column1) * tileU, 1.0f),
-                       std::min(static_cast<float>(r.row1) * tileV, 1.0f));
-        if (r.label != 0) {
-            wavedTiles.push_back({r.label, rect});
-        } else {
-            batch.Add(rect);
-        }
+}
+
+void GlRenderer::AddCover(const Sprite& sprite, const View& screenView) {
+    // What DrawSprite draws unblended: the opaque parts of a picture in a colour of alpha 1.
+    if (sprite.material) {
+        const std::string& shader = sprite.material->ShaderName();
+        if (shader == "black fade" || shader == "pattern transition" || shader == "gauge") return;
     }
-    if (wavedTiles.empty()) return;
-    // The rings move the picture by fractions of a texel: these tiles sample it linearly.
-    batch.Flush();
-    texture.SetLinearFiltering(true);
-    std::sort(wavedTiles.begin(), wavedTiles.end(),
-              [](const WavedTile& a, const WavedTile& b) { return a.rings < b.rings; });
-    const float amplitude = p.GetFloat(ids.amplitude, 0.0f);
-    for (std::size_t first = 0; first < wavedTiles.size();) {
-        const unsigned rings = wavedTiles[first].rings;
-        std::array<float, WaveReach::kSlots * 4> ringValues{};
-        std::array<float, WaveReach::kSlots> fades{};
-        int count = 0;
-        for (unsigned slot = 0; slot < WaveReach::kSlots; ++slot) {
-            if ((rings & (1u << slot)) == 0) continue;
-            const WaveReach::ShaderRing ring = reach.ForShader(slot);
-            const auto n = static_cast<std::size_t>(count++);
-            ringValues[n * 4] = ring.x;
-            ringValues[n * 4 + 1] = ring.y;
-            ringValues[n * 4 + 2] = ring.inverseWidth;
-            ringValues[n * 4 + 3] = ring.radiusInWidths;
-            fades[n] = ring.fade;
+    if (sprite.CurrentFrame().empty() || !sprite.collection || sprite.color.a != 1.0f) return;
+    const ArtCache::Entry& entry =
+        art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), sprite.FrameSize());
+    const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
+    const Placement placement(sprite.transform());
+    const std::array<float, 9>& m = screenView.matrix;
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    for (const UvRect& r : entry.visible.opaque) {
+        const std::array<QuadVertex, 4> quad = PictureRect(placement, r, hx, hy, false, Color::White());
+        std::array<Vector2, 4> pixels;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float x = m[0] * quad[i].x + m[3] * quad[i].y + m[6];
+            const float y = m[1] * quad[i].x + m[4] * quad[i].y + m[7];
+            pixels[i] = {(x + 1.0f) * 0.5f * w, (y + 1.0f) * 0.5f * h};
         }
-        // Only live rings reach a tile, so the program for this many needs no check of its own.
-        const auto programIndex = static_cast<std::size_t>(count - 1);
-        const WaveUniforms& uniforms = waveUniforms[programIndex];
-        Use(wavePrograms[programIndex], uniforms.view, texture.Id());
-        glUniform4fv(uniforms.rings, count, ringValues.data());
-        glUniform1fv(uniforms.fades, count, fades.data());
-        glUniform2f(uniforms.scale, 2.0f * aspect, 2.0f);
-        glUniform2f(uniforms.shift, amplitude / aspect, amplitude);
-        for (; first < wavedTiles.size() && wavedTiles[first].rings == rings; ++first)
-            batch.Add(wavedTiles[first].corners);
-        batch.Flush();
+        cover.AddQuad(pixels);
     }
 }
 

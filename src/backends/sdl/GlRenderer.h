@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "backends/sdl/ArtCache.h"
-#include "backends/sdl/CellMerger.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/GlRenderTarget.h"
 #include "backends/sdl/GlyphAtlas.h"
 #include "backends/sdl/QuadBatch.h"
 #include "backends/sdl/RenderList.h"
-#include "backends/sdl/WaveReach.h"
+#include "backends/sdl/ScreenCover.h"
+#include "backends/sdl/WavePass.h"
 #include "core/Color.h"
 
 namespace twintilt {
@@ -68,9 +68,6 @@ private:
     struct PatternUniforms {
         int view = -1, pattern = -1, color = -1, cutoff = -1, alpha = -1, edge = -1;
     };
-    struct WaveUniforms {
-        int view = -1, texture = -1, rings = -1, fades = -1, scale = -1, shift = -1;
-    };
 
     void Use(const GlProgram& program, int viewUniform, unsigned texture);
     // The sprite program with this fill, or the plain one when nothing is filled.
@@ -100,17 +97,14 @@ private:
     void DrawText(const TextMesh& text);
     void DrawParticles(const ParticleSystem& particles);
     void DrawOverlay(const Renderer& renderer, const std::string& shader);
-    void DrawWave(const GlTexture& texture, const PropertyBlock& properties);
+    // What the cameras still to come this frame draw over the screen opaquely.
+    void GatherCover();
+    void AddCover(const Sprite& sprite, const View& screenView);
     void UseSpriteFor(const Renderer& renderer, unsigned texture);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
     [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
 
-    static constexpr int kWaveTile = 32;  // pixels
-
     GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram;
-    // One wave program per number of rings it looks at, so its loop has a fixed length.
-    std::array<GlProgram, WaveReach::kSlots> wavePrograms;
-    std::array<WaveUniforms, WaveReach::kSlots> waveUniforms;
     SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
 
@@ -122,13 +116,11 @@ private:
     std::unordered_map<int, Target> targets;
     int nextTargetHandle = 1;
     std::unordered_map<const Renderer*, Vector2> characterSizes;
-    struct WavedTile {
-        unsigned rings = 0;  // one bit per wave slot that reaches it
-        std::array<QuadVertex, 4> corners;
-    };
-    std::vector<WavedTile> wavedTiles;
-    std::vector<unsigned> tileRings;  // the rings reaching each tile, row by row
-    CellMerger tileMerger;
+    WavePass wave;
+    ScreenCover cover;
+    // The camera drawn last this frame, and its scene.
+    Scene* lastScene = nullptr;
+    const Camera* lastCamera = nullptr;
 
     View view;
     const GlProgram* currentProgram = nullptr;

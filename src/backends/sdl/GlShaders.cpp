@@ -89,16 +89,22 @@ void main() {
 }
 )";
 
-const char* const GlShaders::kWave = R"(
+const char* const GlShaders::kWaveCoding = R"(
 precision mediump float;
+// The field holds a ring's push (in units of half the view height, up to kPushRange each way)
+// around 128 / 255, so that no push is stored exactly, and its light in blue.
+const float kPushRange = 0.5;
+const float kNoPush = 128.0 / 255.0;
+const float kPushStep = kPushRange * 255.0 / 127.0;
+)";
+
+const char* const GlShaders::kWaveField = R"(
 // kRings, defined before this source, is the number of rings to look at: the renderer puts the
 // live rings that reach the drawn tiles first. What depends on a ring alone is worked out once
 // on the CPU: llvmpipe would do it again for every pixel.
-uniform sampler2D uTexture;
 uniform vec4 uRings[8];  // centre (in texture coordinates scaled by uScale), 1 / width, radius / width
 uniform float uFades[8];
 uniform vec2 uScale;     // (2 * aspect, 2): distances in units of half the view height
-uniform vec2 uShift;     // amplitude / (aspect, 1): from those units back to texture offsets
 varying vec2 vUv;
 // exp(-t) for t >= 0 as the 16th power of its (1,1) Pade step: within 0.0005 of it everywhere,
 // and vector arithmetic where exp() costs llvmpipe a libm call per pixel.
@@ -122,12 +128,24 @@ void main() {
         push += d * (dist > 0.0001 ? -x * ring / dist : 0.0);
         light += ring;
     }
-    vec2 offset = push * uShift;
+    gl_FragColor = vec4(clamp(push / kPushStep + kNoPush, 0.0, 1.0), min(light, 1.0), 1.0);
+}
+)";
+
+const char* const GlShaders::kWave = R"(
+uniform sampler2D uTexture;
+uniform sampler2D uField;
+uniform vec2 uFieldScale;  // from the screen's texture coordinates to the field's
+uniform vec2 uShift;       // amplitude / (aspect, 1): from pushes to texture offsets
+varying vec2 vUv;
+void main() {
+    vec4 field = texture2D(uField, vUv * uFieldScale);
+    vec2 offset = (field.rg - kNoPush) * kPushStep * uShift;
     vec4 color;
     color.r = texture2D(uTexture, vUv + offset * 1.15).r;
     color.g = texture2D(uTexture, vUv + offset).g;
     color.ba = texture2D(uTexture, vUv + offset * 0.85).ba;
-    color.rgb += vec3(0.06, 0.08, 0.12) * min(light, 1.0);
+    color.rgb += vec3(0.06, 0.08, 0.12) * field.b;
     gl_FragColor = vec4(color.rgb, 1.0);
 }
 )";

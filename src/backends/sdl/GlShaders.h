@@ -19,8 +19,13 @@ struct GlShaders {
     static const char* const kPattern;
     // "gauge": the bar of the pattern's alpha, lit in _Color where the pattern is below _Cutoff.
     static const char* const kGauge;
-    // "wave": the source image displaced around up to 8 growing rings, of which the first
-    // kRings are looked at; the source must be preceded by a #define of kRings.
+    // What the wave's two passes share: how the field texture stores a push and a light. Goes
+    // before each of them.
+    static const char* const kWaveCoding;
+    // The field of up to 8 growing rings, of which the first kRings are looked at: their push
+    // and light at each point; the source must be preceded by a #define of kRings.
+    static const char* const kWaveField;
+    // "wave": the source image displaced by the field's push and lit by its light.
     static const char* const kWave;
 };
 

@@ -1,0 +1,220 @@
+#include "backends/sdl/WavePass.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "backends/sdl/GlShaders.h"
+#include "backends/sdl/GlTexture.h"
+#include "platform/PropertyBlock.h"
+#include "platform/Shader.h"
+
+namespace twintilt {
+
+namespace {
+
+struct WaveIds {
+    int amplitude = Shader::PropertyToID("_Amplitude");
+    int positions = Shader::PropertyToID("_WavePositions");
+    int radius = Shader::PropertyToID("_WaveRadius");
+    int sizes = Shader::PropertyToID("_WaveSizes");
+    int actives = Shader::PropertyToID("_WaveActives");
+};
+
+const WaveIds& Ids() {
+    static const WaveIds ids;
+    return ids;
+}
+
+constexpr std::array<float, 9> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+}  // namespace
+
+bool WavePass::Init(std::string& error) {
+    for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
+        GlProgram& program = fieldPrograms[n];
+        const std::string source =
+            "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWaveCoding + GlShaders::kWaveField;
+        if (!program.Build("wave field", GlShaders::kVertex, source.c_str(), error)) return false;
+        fieldUniforms[n] = {program.Uniform("uView"), program.Uniform("uRings"), program.Uniform("uFades"),
+                            program.Uniform("uScale")};
+    }
+    const std::string screen = std::string(GlShaders::kWaveCoding) + GlShaders::kWave;
+    if (!screenProgram.Build("wave", GlShaders::kVertex, screen.c_str(), error) ||
+        !copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kPlainSprite, error)) {
+        return false;
+    }
+    screenUniforms = {screenProgram.Uniform("uView"), screenProgram.Uniform("uTexture"),
+                      screenProgram.Uniform("uField"), screenProgram.Uniform("uFieldScale"),
+                      screenProgram.Uniform("uShift")};
+    copyView = copyProgram.Uniform("uView");
+    screenProgram.Use();
+    glUniform1i(screenUniforms.picture, 0);
+    glUniform1i(screenUniforms.field, 1);
+    return true;
+}
+
+void WavePass::PlanRings(const PropertyBlock* wave) {
+    WaveReach::Slots slots;
+    amplitude = 0.0f;
+    if (wave) {
+        const WaveIds& ids = Ids();
+        const auto vectors = wave->GetVectorArray(ids.positions);
+        for (std::size_t i = 0; i < std::min(vectors.size(), WaveReach::kSlots); ++i) {
+            slots.positions[i * 4] = vectors[i].x;
+            slots.positions[i * 4 + 1] = vectors[i].y;
+            slots.positions[i * 4 + 2] = vectors[i].z;
+            slots.positions[i * 4 + 3] = vectors[i].w;
+        }
+        auto copy = [&](int id, std::array<float, WaveReach::kSlots>& out) {
+            const auto values = wave->GetFloatArray(id);
+            std::copy_n(values.begin(), std::min(values.size(), WaveReach::kSlots), out.begin());
+        };
+        copy(ids.radius, slots.radius);
+        copy(ids.sizes, slots.sizes);
+        copy(ids.actives, slots.actives);
+        amplitude = wave->GetFloat(ids.amplitude, 0.0f);
+    }
+    reach.emplace(slots, static_cast<float>(width) / static_cast<float>(height));
+}
+
+void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden) {
+    width = std::max(screenWidth, 1);
+    height = std::max(screenHeight, 1);
+    columns = (width + kTile - 1) / kTile;
+    rows = (height + kTile - 1) / kTile;
+    PlanRings(wave);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    rings.clear();
+    tiles.clear();
+    anyWaved = false;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x0 = column * kTile, y0 = row * kTile;
+            const int x1 = std::min(x0 + kTile, width), y1 = std::min(y0 + kTile, height);
+            const unsigned reaching = reach->Reaching(static_cast<float>(x0) / w, static_cast<float>(y0) / h,
+                                                      static_cast<float>(x1) / w, static_cast<float>(y1) / h);
+            rings.push_back(reaching);
+            const bool covered = hidden.Covers(x0, y0, x1, y1);
+            tiles.push_back(covered ? kHidden : reaching != 0 ? kWaved : kCopied);
+            anyWaved = anyWaved || (reaching != 0 && !covered);
+        }
+    }
+    // Filtering reads the field up to half a texel past a tile's edge, so each tile's field takes
+    // in the rings of the tiles around it; the drawn tiles are among them.
+    fieldRings.assign(rings.size(), 0u);
+    if (!anyWaved) return;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const unsigned own = rings[static_cast<std::size_t>(row * columns + column)];
+            if (own == 0) continue;
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+                    fieldRings[static_cast<std::size_t>(r * columns + c)] |= own;
+            }
+        }
+    }
+}
+
+bool WavePass::EnsureField(std::string& error) {
+    const int fieldWidth = (width + 1) / 2, fieldHeight = (height + 1) / 2;
+    if (field && field->Width() == fieldWidth && field->Height() == fieldHeight) return true;
+    field = std::make_unique<GlRenderTarget>();
+    if (field->Create(fieldWidth, fieldHeight, error)) return true;
+    field.reset();
+    return false;
+}
+
+std::array<QuadVertex, 4> WavePass::Tiles(const CellRect& r, float uMax, float vMax) const {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float u0 = static_cast<float>(r.column0 * kTile) / w, v0 = static_cast<float>(r.row0 * kTile) / h;
+    const float u1 = static_cast<float>(std::min(r.column1 * kTile, width)) / w;
+    const float v1 = static_cast<float>(std::min(r.row1 * kTile, height)) / h;
+    // Drawn where they sample from: texture coordinates (0..uMax, 0..vMax) fill the target.
+    auto corner = [&](float u, float v) { return QuadVertex{u / uMax * 2.0f - 1.0f, v / vMax * 2.0f - 1.0f, u, v}; };
+    return {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
+}
+
+void WavePass::DrawField(QuadBatch& batch) {
+    std::string error;
+    if (!anyWaved || !EnsureField(error)) {
+        anyWaved = false;  // without a field the picture is copied as it is
+        return;
+    }
+    batch.Flush();
+    field->Bind();
+    glViewport(0, 0, field->Width(), field->Height());
+    glDisable(GL_BLEND);
+    // The field's texels span two pixels each, so it reaches a pixel past an odd screen's edge.
+    const float uMax = static_cast<float>(field->Width() * 2) / static_cast<float>(width);
+    const float vMax = static_cast<float>(field->Height() * 2) / static_cast<float>(height);
+    fieldRects.clear();
+    for (const CellRect& r : merger.Merge(fieldRings, columns)) {
+        if (r.label != 0) fieldRects.push_back({r.label, Tiles(r, uMax, vMax)});
+    }
+    std::sort(fieldRects.begin(), fieldRects.end(),
+              [](const FieldRect& a, const FieldRect& b) { return a.rings < b.rings; });
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    for (std::size_t first = 0; first < fieldRects.size();) {
+        const unsigned ringSet = fieldRects[first].rings;
+        std::array<float, WaveReach::kSlots * 4> ringValues{};
+        std::array<float, WaveReach::kSlots> fades{};
+        int count = 0;
+        for (unsigned slot = 0; slot < WaveReach::kSlots; ++slot) {
+            if ((ringSet & (1u << slot)) == 0) continue;
+            const WaveReach::ShaderRing ring = reach->ForShader(slot);
+            const auto n = static_cast<std::size_t>(count++);
+            ringValues[n * 4] = ring.x;
+            ringValues[n * 4 + 1] = ring.y;
+            ringValues[n * 4 + 2] = ring.inverseWidth;
+            ringValues[n * 4 + 3] = ring.radiusInWidths;
+            fades[n] = ring.fade;
+        }
+        // Only live rings reach a tile, so the program for this many needs no check of its own.
+        const auto index = static_cast<std::size_t>(count - 1);
+        const FieldUniforms& uniforms = fieldUniforms[index];
+        fieldPrograms[index].Use();
+        glUniformMatrix3fv(uniforms.view, 1, GL_FALSE, kIdentity.data());
+        glUniform4fv(uniforms.rings, count, ringValues.data());
+        glUniform1fv(uniforms.fades, count, fades.data());
+        glUniform2f(uniforms.scale, 2.0f * aspect, 2.0f);
+        for (; first < fieldRects.size() && fieldRects[first].rings == ringSet; ++first)
+            batch.Add(fieldRects[first].corners);
+        batch.Flush();
+    }
+}
+
+void WavePass::DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch) {
+    batch.Flush();
+    if (!anyWaved) {
+        for (unsigned& tile : tiles) tile = tile == kWaved ? kCopied : tile;
+    }
+    const std::vector<CellRect>& rects = merger.Merge(tiles, columns);
+    copyProgram.Use();
+    glUniformMatrix3fv(copyView, 1, GL_FALSE, kIdentity.data());
+    // At the screen's size a copy samples texel centres, where the nearest texel is what linear
+    // filtering gives, only cheaper.
+    picture.SetLinearFiltering(!exact);
+    for (const CellRect& r : rects) {
+        if (r.label == kCopied) batch.Add(Tiles(r, 1.0f, 1.0f));
+    }
+    batch.Flush();
+    if (!anyWaved) return;
+    // The rings move the picture by fractions of a texel: it is sampled linearly here.
+    picture.SetLinearFiltering(true);
+    field->Color().Bind(1);
+    screenProgram.Use();
+    glUniformMatrix3fv(screenUniforms.view, 1, GL_FALSE, kIdentity.data());
+    glUniform2f(screenUniforms.fieldScale, static_cast<float>(width) / static_cast<float>(field->Width() * 2),
+                static_cast<float>(height) / static_cast<float>(field->Height() * 2));
+    glUniform2f(screenUniforms.shift, amplitude * static_cast<float>(height) / static_cast<float>(width),
+                amplitude);
+    for (const CellRect& r : rects) {
+        if (r.label == kWaved) batch.Add(Tiles(r, 1.0f, 1.0f));
+    }
+    batch.Flush();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace twintilt

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/CellMerger.h"
+#include "backends/sdl/GlProgram.h"
+#include "backends/sdl/GlRenderTarget.h"
+#include "backends/sdl/QuadBatch.h"
+#include "backends/sdl/ScreenCover.h"
+#include "backends/sdl/WaveReach.h"
+
+namespace twintilt {
+
+class GlTexture;
+class PropertyBlock;
+
+// Draws a camera's picture to the screen, through the "wave" material or as it is, tile by tile.
+// A ring's push and light depend only on where a pixel is and change smoothly across it, so they
+// are worked out at half the resolution into a field texture, only around the tiles some ring
+// reaches and only for the rings reaching each (llvmpipe spends most of a wave on that math);
+// the screen pass then reads the picture displaced by the field there and copies it elsewhere.
+// Tiles that later opaque drawing hides are left out.
+class WavePass {
+public:
+    static constexpr int kTile = 16;  // screen pixels, a whole number of field texels
+
+    [[nodiscard]] bool Init(std::string& error);
+    // Works out the tiles for a screen of this size: the wave's rings from its properties, or
+    // none for a plain copy; tiles `hidden` covers are left out.
+    void Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden);
+    // Renders the field when some ring reaches the screen; it binds the field's framebuffer, so
+    // the screen is to be bound after it.
+    void DrawField(QuadBatch& batch);
+    // Draws the picture to the bound screen, unblended; `exact` when the picture has the screen's
+    // size, so copies take the nearest texel. Leaves the program, the textures and their
+    // filtering to be set afresh.
+    void DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch);
+
+private:
+    enum Tile : unsigned { kCopied, kWaved, kHidden };
+    struct FieldUniforms {
+        int view = -1, rings = -1, fades = -1, scale = -1;
+    };
+    struct ScreenUniforms {
+        int view = -1, picture = -1, field = -1, fieldScale = -1, shift = -1;
+    };
+
+    void PlanRings(const PropertyBlock* wave);
+    [[nodiscard]] bool EnsureField(std::string& error);
+    // Clip-space corners of the tiles [column0, column1) x [row0, row1) on a target showing
+    // screen texture coordinates up to (uMax, vMax).
+    [[nodiscard]] std::array<QuadVertex, 4> Tiles(const CellRect& r, float uMax, float vMax) const;
+
+    std::array<GlProgram, WaveReach::kSlots> fieldPrograms;  // one per number of rings looked at
+    std::array<FieldUniforms, WaveReach::kSlots> fieldUniforms;
+    GlProgram screenProgram, copyProgram;
+    ScreenUniforms screenUniforms;
+    int copyView = -1;
+    std::unique_ptr<GlRenderTarget> field;
+
+    int width = 1, height = 1, columns = 0, rows = 0;
+    float amplitude = 0.0f;
+    std::optional<WaveReach> reach;
+    std::vector<unsigned> rings;      // per tile, one bit per slot reaching it
+    std::vector<unsigned> fieldRings;  // per tile, the rings of it and its neighbours
+    std::vector<unsigned> tiles;      // per tile, a Tile
+    bool anyWaved = false;
+    CellMerger merger;
+    struct FieldRect {
+        unsigned rings = 0;
+        std::array<QuadVertex, 4> corners;
+    };
+    std::vector<FieldRect> fieldRects;
+};
+
+}  // namespace twintilt
