@@ -267,6 +267,43 @@ TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     }
 }
 
+TEST_F(RendererProbe, BarsDrawnOverThePictureFromEdgeToEdgeAreLeftOutOfItWithoutAGap) {
+    // A red picture through a strong ring centred on the edge of a white bar along the bottom,
+    // 36 pixels high, drawn over it by a later camera.
+    auto png = Render(display, [](Probe& p) {
+        p.Quad({1, 0, 0, 1}, 0);
+        Sprite& bar = p.Quad({1, 1, 1, 1}, 0, {0.0f, -4.0f, 0.0f}, {0.5f, 0.05f});
+        bar.gameObject().SetLayer("UI");
+        const int barLayer = p.scene.layers().NameToLayer("UI");
+        p.camera.cullingMask = ~(1u << barLayer);
+        static RenderTexture target{320, 180, 16, 0};
+        p.camera.targetTexture = &target;
+        PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
+        post.source = &target;
+        post.material = &p.wave;
+        std::array<PropertyBlock::Vector4, 8> placed{};
+        placed[0] = {0.5f, 0.2f, 0.0f, 0.0f};
+        p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.2f);
+        p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
+        p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), std::array<float, 8>{0.1f});
+        p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), std::array<float, 8>{1.0f});
+        p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), std::array<float, 8>{1.0f});
+        GameObject& eye = p.scene.CreateGameObject("bar camera");
+        eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        Camera& overlay = eye.AddComponent<Camera>();
+        overlay.orthographicSize = 5.0f;
+        overlay.depth = 1.0f;
+        overlay.clearColor = false;
+        overlay.cullingMask = 1u << barLayer;
+    });
+    ASSERT_TRUE(png);
+    for (std::uint32_t x = 0; x < 320; x += 7) {
+        ExpectNear(At(*png, x, 170), {255, 255, 255}, 4, "the bar");
+        // Picture right up to the bar, however far the ring pulls: no row of it is missing.
+        for (std::uint32_t y = 100; y < 144; ++y) EXPECT_GT(At(*png, x, y)[0], 200) << x << ", " << y;
+    }
+}
+
 TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
     // A red picture copied to the screen, then a white quad over the left half from a screen
     // camera drawn after the copy (depth 1) or before it (depth -1).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "backends/sdl/ScreenCover.h"
 
@@ -45,6 +46,31 @@ TEST(ScreenCover, ATileMustLieInOneQuadAndCoverAllTakesEverythingUntilCleared) {
     EXPECT_TRUE(cover.Covers(-100, -100, 5000, 5000));
     cover.Clear();
     EXPECT_FALSE(cover.Covers(0, 0, 16, 16));
+}
+
+TEST(ScreenCover, TheOpenBandIsWhatEdgeToEdgeBarsLeave) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<Vector2, 4>> quads;
+        bool all;
+        ScreenCover::Rect band;
+    };
+    const std::vector<Case> cases{
+        {"nothing covered", {}, false, {0, 0, 100, 50}},
+        {"bars above and below", {Rect(0, 0, 100, 8), Rect(-5, 42, 105, 60)}, false, {0, 8, 100, 42}},
+        {"bars at the sides", {Rect(0, 0, 10, 50), Rect(90, 0, 100, 50)}, false, {10, 0, 90, 50}},
+        {"a bar short of an edge leaves all", {Rect(1, 0, 100, 8)}, false, {0, 0, 100, 50}},
+        {"a block in the middle leaves all", {Rect(0, 20, 100, 30)}, false, {0, 0, 100, 50}},
+        {"stacked bars, the outer one last", {Rect(0, 8, 100, 12), Rect(0, 0, 100, 8)}, false, {0, 12, 100, 50}},
+        {"bars meeting", {Rect(0, 0, 100, 30), Rect(0, 30, 100, 50)}, false, {}},
+        {"a camera clearing over it", {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        ScreenCover cover;
+        for (const auto& quad : c.quads) cover.AddQuad(quad);
+        if (c.all) cover.CoverAll();
+        EXPECT_TRUE(cover.OpenBand(100, 50) == c.band) << c.what;
+    }
 }
 
 }  // namespace

@@ -291,17 +291,33 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     batch.Flush();
     lastScene = &scene;
     lastCamera = &camera;
-    if (!BindTarget(camera)) PrepareScreen(camera.clearColor);
+    Target* target = BindTarget(camera);
+    if (!target) PrepareScreen(camera.clearColor);
     if (camera.clearColor) {
         const Color bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    // After the clear: llvmpipe clears a whole target much faster than a part of one.
+    if (target) LimitToOpenBand(*target);
     view = CameraView(camera);
     currentProgram = nullptr;
     for (Renderer* renderer : renderList.For(scene, camera)) Draw(*renderer);
     Blend(true);
     batch.Flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::LimitToOpenBand(Target& target) {
+    const int width = target.buffers->Width(), height = target.buffers->Height();
+    target.drawn = {0, 0, width, height};
+    // Only the game's picture is copied to the screen pixel for pixel, by the camera's wave.
+    if (!target.followsScreen || width != screenWidth || height != screenHeight) return;
+    GatherCover();
+    target.drawn = cover.OpenBand(width, height);
+    if (target.drawn == ScreenCover::Rect{0, 0, width, height}) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target.drawn.x0, target.drawn.y0, target.drawn.x1 - target.drawn.x0, target.drawn.y1 - target.drawn.y0);
 }
 
 void GlRenderer::Draw(Renderer& renderer) {
@@ -550,7 +566,8 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
     GatherCover();
-    wave.Plan(material.ShaderName() == "wave" ? &material.properties : nullptr, screenWidth, screenHeight, cover);
+    wave.Plan(material.ShaderName() == "wave" ? &material.properties : nullptr, screenWidth, screenHeight, cover,
+              target.drawn);
     wave.DrawField(batch);
     BindScreen();
     // The copy sets every pixel of the screen that later drawing does not, its alpha too when the

@@ -58,6 +58,7 @@ private:
         std::unique_ptr<GlRenderTarget> buffers;
         bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
         bool clearedOpaque = false;  // cleared at alpha 1 this frame, so opaque all over
+        ScreenCover::Rect drawn;     // the part drawn this frame, in pixels from the bottom left
     };
     struct View {
         std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major world (or clip) to clip
@@ -97,8 +98,11 @@ private:
     void DrawText(const TextMesh& text);
     void DrawParticles(const ParticleSystem& particles);
     void DrawOverlay(const Renderer& renderer, const std::string& shader);
-    // What the cameras still to come this frame draw over the screen opaquely.
+    // What the cameras after the last one drawn this frame draw over the screen opaquely.
     void GatherCover();
+    // Draws only what can reach the screen of a target shown on it as it is: a scissor leaves
+    // out the bars later cameras draw over it from edge to edge.
+    void LimitToOpenBand(Target& target);
     void AddCover(const Sprite& sprite, const View& screenView);
     void UseSpriteFor(const Renderer& renderer, unsigned texture);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;

@@ -90,10 +90,9 @@ void main() {
 )";
 
 const char* const GlShaders::kWaveCoding = R"(
-precision mediump float;
-// The field holds a ring's push (in units of half the view height, up to kPushRange each way)
-// around 128 / 255, so that no push is stored exactly, and its light in blue.
-const float kPushRange = 0.5;
+// The field holds a ring's push (in units of half the view height, up to kPushRange each way,
+// defined before this source) around 128 / 255, so that no push is stored exactly, and its light
+// in blue.
 const float kNoPush = 128.0 / 255.0;
 const float kPushStep = kPushRange * 255.0 / 127.0;
 )";
@@ -137,14 +136,21 @@ uniform sampler2D uTexture;
 uniform sampler2D uField;
 uniform vec2 uFieldScale;  // from the screen's texture coordinates to the field's
 uniform vec2 uShift;       // amplitude / (aspect, 1): from pushes to texture offsets
+uniform vec4 uDrawn;       // the drawn part of the picture: lowest and highest texel centres
 varying vec2 vUv;
+// Defined before this source for tiles near the edge of the drawn part, which a push could cross.
+#ifdef kKeepToDrawn
+vec4 Sample(vec2 uv) { return texture2D(uTexture, clamp(uv, uDrawn.xy, uDrawn.zw)); }
+#else
+vec4 Sample(vec2 uv) { return texture2D(uTexture, uv); }
+#endif
 void main() {
     vec4 field = texture2D(uField, vUv * uFieldScale);
     vec2 offset = (field.rg - kNoPush) * kPushStep * uShift;
     vec4 color;
-    color.r = texture2D(uTexture, vUv + offset * 1.15).r;
-    color.g = texture2D(uTexture, vUv + offset).g;
-    color.ba = texture2D(uTexture, vUv + offset * 0.85).ba;
+    color.r = Sample(vUv + offset * 1.15).r;
+    color.g = Sample(vUv + offset).g;
+    color.ba = Sample(vUv + offset * 0.85).ba;
     color.rgb += vec3(0.06, 0.08, 0.12) * field.b;
     gl_FragColor = vec4(color.rgb, 1.0);
 }

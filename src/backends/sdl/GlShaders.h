@@ -20,12 +20,13 @@ struct GlShaders {
     // "gauge": the bar of the pattern's alpha, lit in _Color where the pattern is below _Cutoff.
     static const char* const kGauge;
     // What the wave's two passes share: how the field texture stores a push and a light. Goes
-    // before each of them.
+    // before each of them, after the float precision and a definition of kPushRange.
     static const char* const kWaveCoding;
     // The field of up to 8 growing rings, of which the first kRings are looked at: their push
     // and light at each point; the source must be preceded by a #define of kRings.
     static const char* const kWaveField;
-    // "wave": the source image displaced by the field's push and lit by its light.
+    // "wave": the source image displaced by the field's push and lit by its light; with
+    // kKeepToDrawn defined before it, reading only texels inside uDrawn.
     static const char* const kWave;
 };
 

@@ -39,4 +39,25 @@ bool ScreenCover::Covers(int x0, int y0, int x1, int y1) const {
                        [&](const Rect& r) { return r.x0 <= x0 && r.y0 <= y0 && r.x1 >= x1 && r.y1 >= y1; });
 }
 
+ScreenCover::Rect ScreenCover::OpenBand(int width, int height) const {
+    if (all) return {};
+    Rect band{0, 0, width, height};
+    // A bar counts once it touches what is left, so stacked bars are taken in any order.
+    for (Rect before; before != band && band.x0 < band.x1 && band.y0 < band.y1;) {
+        before = band;
+        for (const Rect& r : rects) {
+            if (r.x0 <= band.x0 && r.x1 >= band.x1) {
+                if (r.y0 <= band.y0) band.y0 = std::max(band.y0, r.y1);
+                if (r.y1 >= band.y1) band.y1 = std::min(band.y1, r.y0);
+            }
+            if (r.y0 <= band.y0 && r.y1 >= band.y1) {
+                if (r.x0 <= band.x0) band.x0 = std::max(band.x0, r.x1);
+                if (r.x1 >= band.x1) band.x1 = std::min(band.x1, r.x0);
+            }
+        }
+    }
+    if (band.x1 <= band.x0 || band.y1 <= band.y0) return {};
+    return band;
+}
+
 }  // namespace twintilt

@@ -11,6 +11,11 @@ namespace twintilt {
 // before can leave them out. Pixels count from the screen's bottom left.
 class ScreenCover {
 public:
+    struct Rect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+        bool operator==(const Rect&) const = default;
+    };
+
     void Clear();
     // Everything is drawn over (a later camera clears the screen).
     void CoverAll() { all = true; }
@@ -19,11 +24,12 @@ public:
     void AddQuad(const std::array<Vector2, 4>& corners);
     // Whether every pixel of [x0, x1) x [y0, y1) is covered by one of the quads.
     [[nodiscard]] bool Covers(int x0, int y0, int x1, int y1) const;
+    // What is left of a screen of this size between the quads that run from edge to edge along
+    // its sides (bars above and below, or left and right): all of it without such bars, nothing
+    // when everything is covered.
+    [[nodiscard]] Rect OpenBand(int width, int height) const;
 
 private:
-    struct Rect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
     std::vector<Rect> rects;
     bool all = false;
 };

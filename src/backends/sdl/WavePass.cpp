@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/sdl/GlShaders.h"
 #include "backends/sdl/GlTexture.h"
@@ -31,26 +32,29 @@ constexpr std::array<float, 9> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 }  // namespace
 
 bool WavePass::Init(std::string& error) {
+    const std::string coding =
+        "precision mediump float;\nconst float kPushRange = " + std::to_string(kPushRange) + ";\n" +
+        GlShaders::kWaveCoding;
     for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
         GlProgram& program = fieldPrograms[n];
-        const std::string source =
-            "#define kRings " + std::to_string(n + 1) + "\n" + GlShaders::kWaveCoding + GlShaders::kWaveField;
+        const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + coding + GlShaders::kWaveField;
         if (!program.Build("wave field", GlShaders::kVertex, source.c_str(), error)) return false;
         fieldUniforms[n] = {program.Uniform("uView"), program.Uniform("uRings"), program.Uniform("uFades"),
                             program.Uniform("uScale")};
     }
-    const std::string screen = std::string(GlShaders::kWaveCoding) + GlShaders::kWave;
-    if (!screenProgram.Build("wave", GlShaders::kVertex, screen.c_str(), error) ||
-        !copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kPlainSprite, error)) {
-        return false;
+    for (std::size_t i = 0; i < screenPrograms.size(); ++i) {
+        GlProgram& program = screenPrograms[i];
+        const std::string source = (i == 1 ? "#define kKeepToDrawn\n" : "") + coding + GlShaders::kWave;
+        if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
+        screenUniforms[i] = {program.Uniform("uView"),       program.Uniform("uTexture"),
+                             program.Uniform("uField"),      program.Uniform("uFieldScale"),
+                             program.Uniform("uShift"),      program.Uniform("uDrawn")};
+        program.Use();
+        glUniform1i(screenUniforms[i].picture, 0);
+        glUniform1i(screenUniforms[i].field, 1);
     }
-    screenUniforms = {screenProgram.Uniform("uView"), screenProgram.Uniform("uTexture"),
-                      screenProgram.Uniform("uField"), screenProgram.Uniform("uFieldScale"),
-                      screenProgram.Uniform("uShift")};
+    if (!copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kPlainSprite, error)) return false;
     copyView = copyProgram.Uniform("uView");
-    screenProgram.Use();
-    glUniform1i(screenUniforms.picture, 0);
-    glUniform1i(screenUniforms.field, 1);
     return true;
 }
 
@@ -78,9 +82,11 @@ void WavePass::PlanRings(const PropertyBlock* wave) {
     reach.emplace(slots, static_cast<float>(width) / static_cast<float>(height));
 }
 
-void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden) {
+void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
+                    const ScreenCover::Rect& drawnPart) {
     width = std::max(screenWidth, 1);
     height = std::max(screenHeight, 1);
+    drawn = drawnPart;
     columns = (width + kTile - 1) / kTile;
     rows = (height + kTile - 1) / kTile;
     PlanRings(wave);
@@ -96,8 +102,25 @@ void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight
                                                       static_cast<float>(x1) / w, static_cast<float>(y1) / h);
             rings.push_back(reaching);
             const bool covered = hidden.Covers(x0, y0, x1, y1);
-            tiles.push_back(covered ? kHidden : reaching != 0 ? kWaved : kCopied);
+            tiles.push_back(covered ? kHidden : reaching == 0 ? kCopied : kWaved);
             anyWaved = anyWaved || (reaching != 0 && !covered);
+        }
+    }
+    // A push moves a read by up to this many pixels (red's 1.15 times the push) plus the texel
+    // filtering takes in; past the picture's own edges the texture clamps.
+    const float shove = kPushRange * 128.0f / 127.0f * 1.15f * std::fabs(amplitude) * h + 1.0f;
+    auto nearEdge = [&](int x0, int y0, int x1, int y1) {
+        return (drawn.x0 > 0 && static_cast<float>(x0) - shove < static_cast<float>(drawn.x0)) ||
+               (drawn.y0 > 0 && static_cast<float>(y0) - shove < static_cast<float>(drawn.y0)) ||
+               (drawn.x1 < width && static_cast<float>(x1) + shove > static_cast<float>(drawn.x1)) ||
+               (drawn.y1 < height && static_cast<float>(y1) + shove > static_cast<float>(drawn.y1));
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            unsigned& tile = tiles[static_cast<std::size_t>(row * columns + column)];
+            const int x0 = column * kTile, y0 = row * kTile;
+            if (tile == kWaved && nearEdge(x0, y0, std::min(x0 + kTile, width), std::min(y0 + kTile, height)))
+                tile = kWavedAtEdge;
         }
     }
     // Filtering reads the field up to half a texel past a tile's edge, so each tile's field takes
@@ -187,7 +210,7 @@ void WavePass::DrawField(QuadBatch& batch) {
 void WavePass::DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch) {
     batch.Flush();
     if (!anyWaved) {
-        for (unsigned& tile : tiles) tile = tile == kWaved ? kCopied : tile;
+        for (unsigned& tile : tiles) tile = (tile == kWaved || tile == kWavedAtEdge) ? kCopied : tile;
     }
     const std::vector<CellRect>& rects = merger.Merge(tiles, columns);
     copyProgram.Use();
@@ -203,16 +226,26 @@ void WavePass::DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch
     // The rings move the picture by fractions of a texel: it is sampled linearly here.
     picture.SetLinearFiltering(true);
     field->Color().Bind(1);
-    screenProgram.Use();
-    glUniformMatrix3fv(screenUniforms.view, 1, GL_FALSE, kIdentity.data());
-    glUniform2f(screenUniforms.fieldScale, static_cast<float>(width) / static_cast<float>(field->Width() * 2),
-                static_cast<float>(height) / static_cast<float>(field->Height() * 2));
-    glUniform2f(screenUniforms.shift, amplitude * static_cast<float>(height) / static_cast<float>(width),
-                amplitude);
-    for (const CellRect& r : rects) {
-        if (r.label == kWaved) batch.Add(Tiles(r, 1.0f, 1.0f));
+    const float pictureWidth = static_cast<float>(picture.Width());
+    const float pictureHeight = static_cast<float>(picture.Height());
+    for (const unsigned kind : {kWaved, kWavedAtEdge}) {
+        const std::size_t index = kind == kWaved ? 0 : 1;
+        const ScreenUniforms& uniforms = screenUniforms[index];
+        screenPrograms[index].Use();
+        glUniformMatrix3fv(uniforms.view, 1, GL_FALSE, kIdentity.data());
+        glUniform2f(uniforms.fieldScale, static_cast<float>(width) / static_cast<float>(field->Width() * 2),
+                    static_cast<float>(height) / static_cast<float>(field->Height() * 2));
+        glUniform2f(uniforms.shift, amplitude * static_cast<float>(height) / static_cast<float>(width), amplitude);
+        // The centres of the outermost texels drawn: linear filtering there reads nothing past them.
+        glUniform4f(uniforms.drawn, (static_cast<float>(drawn.x0) + 0.5f) / pictureWidth,
+                    (static_cast<float>(drawn.y0) + 0.5f) / pictureHeight,
+                    (static_cast<float>(drawn.x1) - 0.5f) / pictureWidth,
+                    (static_cast<float>(drawn.y1) - 0.5f) / pictureHeight);
+        for (const CellRect& r : rects) {
+            if (r.label == kind) batch.Add(Tiles(r, 1.0f, 1.0f));
+        }
+        batch.Flush();
     }
-    batch.Flush();
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }

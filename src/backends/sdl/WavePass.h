@@ -27,11 +27,15 @@ class PropertyBlock;
 class WavePass {
 public:
     static constexpr int kTile = 16;  // screen pixels, a whole number of field texels
+    // The largest push the field holds each way, in units of half the view height.
+    static constexpr float kPushRange = 0.5f;
 
     [[nodiscard]] bool Init(std::string& error);
     // Works out the tiles for a screen of this size: the wave's rings from its properties, or
-    // none for a plain copy; tiles `hidden` covers are left out.
-    void Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden);
+    // none for a plain copy; tiles `hidden` covers are left out. Only `drawn`, the drawn part of
+    // the picture, is read (what lies outside is hidden).
+    void Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
+              const ScreenCover::Rect& drawn);
     // Renders the field when some ring reaches the screen; it binds the field's framebuffer, so
     // the screen is to be bound after it.
     void DrawField(QuadBatch& batch);
@@ -41,12 +45,14 @@ public:
     void DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch);
 
 private:
-    enum Tile : unsigned { kCopied, kWaved, kHidden };
+    // Waved tiles a push could take past the drawn part's edge keep their reads inside it; the
+    // check costs llvmpipe much, so the others go without.
+    enum Tile : unsigned { kCopied, kWaved, kWavedAtEdge, kHidden };
     struct FieldUniforms {
         int view = -1, rings = -1, fades = -1, scale = -1;
     };
     struct ScreenUniforms {
-        int view = -1, picture = -1, field = -1, fieldScale = -1, shift = -1;
+        int view = -1, picture = -1, field = -1, fieldScale = -1, shift = -1, drawn = -1;
     };
 
     void PlanRings(const PropertyBlock* wave);
@@ -57,13 +63,15 @@ private:
 
     std::array<GlProgram, WaveReach::kSlots> fieldPrograms;  // one per number of rings looked at
     std::array<FieldUniforms, WaveReach::kSlots> fieldUniforms;
-    GlProgram screenProgram, copyProgram;
-    ScreenUniforms screenUniforms;
+    std::array<GlProgram, 2> screenPrograms;  // for kWaved and kWavedAtEdge tiles
+    std::array<ScreenUniforms, 2> screenUniforms;
+    GlProgram copyProgram;
     int copyView = -1;
     std::unique_ptr<GlRenderTarget> field;
 
     int width = 1, height = 1, columns = 0, rows = 0;
     float amplitude = 0.0f;
+    ScreenCover::Rect drawn;
     std::optional<WaveReach> reach;
     std::vector<unsigned> rings;      // per tile, one bit per slot reaching it
     std::vector<unsigned> fieldRings;  // per tile, the rings of it and its neighbours
