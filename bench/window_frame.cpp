@@ -36,7 +36,7 @@ namespace twintilt {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;  // seconds of game per frame, however long a frame takes
-constexpr int kWarmUpFrames = 300;          // new character poses are painted (and cached) meanwhile
+constexpr int kWarmUpFrames = 720;          // new character poses are painted (and cached) meanwhile
 constexpr int kFramesPerRepetition = 600;
 
 // The desktop game in a 1280 x 720 window, in a session at peak load.
