@@ -50,6 +50,9 @@ constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
 
 Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
+// The full-screen overlays, drawn by their shader whatever the renderer.
+bool IsOverlay(const std::string& shader) { return shader == "black fade" || shader == "pattern transition"; }
+
 // Premultiplied, nothing of it reaches the screen.
 bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
 
@@ -161,6 +164,7 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
     screenClearPending = true;
     lastScene = nullptr;
     lastCamera = nullptr;
+    coverAfter = nullptr;
 }
 
 void GlRenderer::FinishFrame() {
@@ -323,7 +327,7 @@ void GlRenderer::LimitToOpenBand(Target& target) {
 void GlRenderer::Draw(Renderer& renderer) {
     if (renderer.material) {
         const std::string& shader = renderer.material->ShaderName();
-        if (shader == "black fade" || shader == "pattern transition") {
+        if (IsOverlay(shader)) {
             DrawOverlay(renderer, shader);
             return;
         }
@@ -588,6 +592,10 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
 }
 
 void GlRenderer::GatherCover() {
+    // A target's camera gathers it before drawing, and its copy to the screen (in its post-render,
+    // with nothing updated in between) would gather the same again.
+    if (coverAfter == lastCamera && coverAfter) return;
+    coverAfter = lastCamera;
     cover.Clear();
     if (!lastScene || !lastCamera) return;
     const std::vector<Camera*>& cameras = lastScene->Cameras();
@@ -612,7 +620,7 @@ void GlRenderer::AddCover(const Sprite& sprite, const View& screenView) {
     // What DrawSprite draws unblended: the opaque parts of a picture in a colour of alpha 1.
     if (sprite.material) {
         const std::string& shader = sprite.material->ShaderName();
-        if (shader == "black fade" || shader == "pattern transition" || shader == "gauge") return;
+        if (IsOverlay(shader) || shader == "gauge") return;
     }
     if (sprite.CurrentFrame().empty() || !sprite.collection || sprite.color.a != 1.0f) return;
     const ArtCache::Entry& entry =

@@ -125,6 +125,7 @@ private:
     // The camera drawn last this frame, and its scene.
     Scene* lastScene = nullptr;
     const Camera* lastCamera = nullptr;
+    const Camera* coverAfter = nullptr;  // the camera `cover` was gathered after this frame
 
     View view;
     const GlProgram* currentProgram = nullptr;
