@@ -140,7 +140,8 @@ void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight
 }
 
 bool WavePass::EnsureField(std::string& error) {
-    const int fieldWidth = (width + 1) / 2, fieldHeight = (height + 1) / 2;
+    const int fieldWidth = (width + kFieldTexel - 1) / kFieldTexel;
+    const int fieldHeight = (height + kFieldTexel - 1) / kFieldTexel;
     if (field && field->Width() == fieldWidth && field->Height() == fieldHeight) return true;
     field = std::make_unique<GlRenderTarget>();
     if (field->Create(fieldWidth, fieldHeight, error)) return true;
@@ -168,9 +169,10 @@ void WavePass::DrawField(QuadBatch& batch) {
     field->Bind();
     glViewport(0, 0, field->Width(), field->Height());
     glDisable(GL_BLEND);
-    // The field's texels span two pixels each, so it reaches a pixel past an odd screen's edge.
-    const float uMax = static_cast<float>(field->Width() * 2) / static_cast<float>(width);
-    const float vMax = static_cast<float>(field->Height() * 2) / static_cast<float>(height);
+    // The field's texels span several pixels each, so it reaches past the edge of a screen whose
+    // size they do not divide.
+    const float uMax = static_cast<float>(field->Width() * kFieldTexel) / static_cast<float>(width);
+    const float vMax = static_cast<float>(field->Height() * kFieldTexel) / static_cast<float>(height);
     fieldRects.clear();
     for (const CellRect& r : merger.Merge(fieldRings, columns)) {
         if (r.label != 0) fieldRects.push_back({r.label, Tiles(r, uMax, vMax)});
@@ -233,8 +235,8 @@ void WavePass::DrawScreen(const GlTexture& picture, bool exact, QuadBatch& batch
         const ScreenUniforms& uniforms = screenUniforms[index];
         screenPrograms[index].Use();
         glUniformMatrix3fv(uniforms.view, 1, GL_FALSE, kIdentity.data());
-        glUniform2f(uniforms.fieldScale, static_cast<float>(width) / static_cast<float>(field->Width() * 2),
-                    static_cast<float>(height) / static_cast<float>(field->Height() * 2));
+        glUniform2f(uniforms.fieldScale, static_cast<float>(width) / static_cast<float>(field->Width() * kFieldTexel),
+                    static_cast<float>(height) / static_cast<float>(field->Height() * kFieldTexel));
         glUniform2f(uniforms.shift, amplitude * static_cast<float>(height) / static_cast<float>(width), amplitude);
         // The centres of the outermost texels drawn: linear filtering there reads nothing past them.
         glUniform4f(uniforms.drawn, (static_cast<float>(drawn.x0) + 0.5f) / pictureWidth,

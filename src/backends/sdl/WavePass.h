@@ -20,13 +20,17 @@ class PropertyBlock;
 
 // Draws a camera's picture to the screen, through the "wave" material or as it is, tile by tile.
 // A ring's push and light depend only on where a pixel is and change smoothly across it, so they
-// are worked out at half the resolution into a field texture, only around the tiles some ring
-// reaches and only for the rings reaching each (llvmpipe spends most of a wave on that math);
+// are worked out at a quarter of the resolution into a field texture (the game's rings are 0.09
+// half view heights wide, 32 pixels on a screen 720 high, and linear filtering between texels 4
+// pixels apart follows them closely), only around the tiles some ring reaches and only for the
+// rings reaching each (llvmpipe spends most of a wave on that math);
 // the screen pass then reads the picture displaced by the field there and copies it elsewhere.
 // Tiles that later opaque drawing hides are left out.
 class WavePass {
 public:
-    static constexpr int kTile = 16;  // screen pixels, a whole number of field texels
+    static constexpr int kFieldTexel = 4;  // screen pixels a field texel spans each way
+    static constexpr int kTile = 16;       // screen pixels, a whole number of field texels
+    static_assert(kTile % kFieldTexel == 0);
     // The largest push the field holds each way, in units of half the view height.
     static constexpr float kPushRange = 0.5f;
 
