@@ -17,7 +17,8 @@ public:
     GlTexture& operator=(const GlTexture&) = delete;
 
     void Upload(const Image& image);
-    // An empty texture of this size to render into.
+    // An empty texture of this size to render into, in the window's byte order when the driver
+    // offers it.
     void Allocate(int width, int height);
     void Bind(int unit) const;
     // Binds it to unit 0 and samples it linearly or, for copies texel for texel, the nearest texel.
