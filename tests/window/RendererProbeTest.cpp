@@ -343,5 +343,23 @@ TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
     }
 }
 
+TEST_F(RendererProbe, APictureSharingATextureEndsAtItsEdgeAsOneWithATextureOfItsOwn) {
+    // A small opaque frame (packed with others) magnified 5 times: 90 pixels across the centre,
+    // from column 115 to 205 and row 45 to 135. Linear filtering at its edge must read only it.
+    auto png = Render(display, [](Probe& p) {
+        p.quads.frames.push_back({"quad", {1.0f, 1.0f}});
+        p.quads.frames.push_back({"glow", {1.0f, 1.0f}});
+        Sprite& small = p.Quad({1, 1, 1, 1}, 0, {}, {5.0f, 5.0f});
+        small.SetSprite(p.quads, "quad");
+    });
+    ASSERT_TRUE(png);
+    ExpectNear(At(*png, 160, 90), {255, 255, 255}, 2, "inside");
+    ExpectNear(At(*png, 115, 90), {255, 255, 255}, 2, "half a pixel inside the left edge");
+    ExpectNear(At(*png, 204, 90), {255, 255, 255}, 2, "half a pixel inside the right edge");
+    ExpectNear(At(*png, 160, 45), {255, 255, 255}, 2, "half a pixel inside the top edge");
+    ExpectNear(At(*png, 160, 134), {255, 255, 255}, 2, "half a pixel inside the bottom edge");
+    ExpectNear(At(*png, 113, 90), {0, 0, 0}, 2, "outside");
+}
+
 }  // namespace
 }  // namespace twintilt

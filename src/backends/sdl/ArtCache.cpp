@@ -56,7 +56,13 @@ const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std:
     if (found == sprites.end()) {
         const Art art = SpriteArt::Draw(collectionName, frame, size);
         Entry entry;
-        entry.texture.Upload(art.image);
+        if (const auto place = atlas.Add(art.image)) {
+            entry.texture = place->texture;
+            entry.area = place->area;
+        } else {
+            entry.own.Upload(art.image);
+            entry.texture = entry.own.Id();
+        }
         entry.size = art.size;
         entry.visible = VisibleRegion::Of(art.image);
         found = sprites.emplace(key, std::move(entry)).first;
@@ -86,7 +92,8 @@ const ArtCache::Entry* ArtCache::Pose(const void* owner, const CharacterPose& po
         const auto start = std::chrono::steady_clock::now();
         const Art art = CharacterArt::Draw(pose);
         Entry entry;
-        entry.texture.Upload(art.image);
+        entry.own.Upload(art.image);
+        entry.texture = entry.own.Id();
         entry.size = art.size;
         entry.visible = VisibleRegion::Of(art.image);
         found = poses.emplace(key, std::move(entry)).first;

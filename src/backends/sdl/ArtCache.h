@@ -7,6 +7,7 @@
 
 #include "backends/procedural/CharacterPose.h"
 #include "backends/sdl/GlTexture.h"
+#include "backends/sdl/TextureAtlas.h"
 #include "backends/sdl/VisibleRegion.h"
 #include "core/Vector2.h"
 
@@ -15,15 +16,17 @@ namespace twintilt {
 class SpriteCollection;
 
 // Textures made from the procedural art, drawn the first time they are asked for and kept.
-// Sprite frames are kept for the run. Character poses are kept per quantised time step; drawing
+// Sprite frames are kept for the run, the small ones together in an atlas. Character poses are kept per quantised time step; drawing
 // new poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows
 // its previous one), and the least recently shown poses go when there are too many.
 class ArtCache {
 public:
     struct Entry {
-        GlTexture texture;
-        Vector2 size;           // world units the texture covers
-        VisibleRegion visible;  // the parts worth drawing
+        GlTexture own;          // for pictures not kept in the atlas
+        unsigned texture = 0;   // what to draw with: `own` or an atlas page
+        UvRect area;            // where the picture lies in that texture
+        Vector2 size;           // world units the picture covers
+        VisibleRegion visible;  // the parts worth drawing, in the picture's coordinates
         long lastUsed = 0;
     };
 
@@ -42,6 +45,7 @@ public:
 private:
     void EvictOldPoses();
 
+    TextureAtlas atlas;
     std::unordered_map<std::uint64_t, Entry> sprites;
     std::unordered_map<std::uint64_t, Entry> poses;
     std::unordered_map<const void*, std::uint64_t> lastPose;

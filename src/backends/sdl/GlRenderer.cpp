@@ -84,15 +84,17 @@ std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1,
 }
 
 // The part `r` of a picture on a quad of half size (hx, hy) centred on the object, mirrored left
-// to right when `flipX`.
-std::array<QuadVertex, 4> PictureRect(const Placement& placement, const UvRect& r, float hx, float hy, bool flipX,
-                                      Color color) {
+// to right when `flipX`; the picture lies at `area` of its texture.
+std::array<QuadVertex, 4> PictureRect(const Placement& placement, const UvRect& r, const UvRect& area, float hx,
+                                      float hy, bool flipX, Color color) {
+    const float du = area.u1 - area.u0, dv = area.v1 - area.v0;
+    const UvRect t{area.u0 + r.u0 * du, area.v0 + r.v0 * dv, area.u0 + r.u1 * du, area.v0 + r.v1 * dv};
     // v runs down the picture, y up; a mirrored picture runs u from right to left.
     const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
     if (flipX) {
-        return Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, r.u1, r.v0, r.u0, r.v1, color);
+        return Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, t.u1, t.v0, t.u0, t.v1, color);
     }
-    return Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, r.u0, r.v0, r.u1, r.v1, color);
+    return Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, t.u0, t.v0, t.u1, t.v1, color);
 }
 
 std::array<QuadVertex, 4> FullScreen(Color c) {
@@ -367,7 +369,7 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
     if (Invisible(color)) return;
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
-    UseSpriteFor(sprite, entry.texture.Id());
+    UseSpriteFor(sprite, entry.texture);
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
     AddVisible(Placement(sprite.transform()), entry, hx, hy, false, color);
 }
@@ -379,26 +381,26 @@ void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& e
     // two parts do not overlap, so which goes first is free and follows the blending as it is.
     if (color.a != 1.0f || region.opaque.empty()) {
         Blend(true);
-        AddRects(region.opaque, placement, hx, hy, flipX, color);
-        AddRects(region.translucent, placement, hx, hy, flipX, color);
+        AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
+        AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
         return;
     }
     if (blending && !region.translucent.empty()) {
-        AddRects(region.translucent, placement, hx, hy, flipX, color);
+        AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
         Blend(false);
-        AddRects(region.opaque, placement, hx, hy, flipX, color);
+        AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
         return;
     }
     Blend(false);
-    AddRects(region.opaque, placement, hx, hy, flipX, color);
+    AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
     if (region.translucent.empty()) return;
     Blend(true);
-    AddRects(region.translucent, placement, hx, hy, flipX, color);
+    AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
 }
 
-void GlRenderer::AddRects(const std::vector<UvRect>& rects, const Placement& placement, float hx, float hy,
-                          bool flipX, Color color) {
-    for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, hx, hy, flipX, color));
+void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area, const Placement& placement,
+                          float hx, float hy, bool flipX, Color color) {
+    for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, area, hx, hy, flipX, color));
 }
 
 void GlRenderer::Blend(bool on) {
@@ -452,7 +454,7 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
     if (!shown || !(a > 0.0f)) return;
-    UseSpriteFor(renderer, shown->texture.Id());
+    UseSpriteFor(renderer, shown->texture);
     AddVisible(Placement(renderer.transform()), *shown, shown->size.x * 0.5f, shown->size.y * 0.5f,
                skeleton.flipX, {a, a, a, a});
 }
@@ -630,7 +632,7 @@ void GlRenderer::AddCover(const Sprite& sprite, const View& screenView) {
     const std::array<float, 9>& m = screenView.matrix;
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (const UvRect& r : entry.visible.opaque) {
-        const std::array<QuadVertex, 4> quad = PictureRect(placement, r, hx, hy, false, Color::White());
+        const std::array<QuadVertex, 4> quad = PictureRect(placement, r, entry.area, hx, hy, false, Color::White());
         std::array<Vector2, 4> pixels;
         for (std::size_t i = 0; i < 4; ++i) {
             const float x = m[0] * quad[i].x + m[3] * quad[i].y + m[6];

@@ -88,8 +88,8 @@ private:
     // left to right when `flipX`.
     void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
                     Color color);
-    void AddRects(const std::vector<UvRect>& rects, const Placement& placement, float hx, float hy,
-                  bool flipX, Color color);
+    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const Placement& placement, float hx,
+                  float hy, bool flipX, Color color);
     // Blending is on for everything but opaque parts of sprites drawn in an opaque colour.
     void Blend(bool on);
     void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);

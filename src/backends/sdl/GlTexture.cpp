@@ -84,6 +84,23 @@ void GlTexture::Allocate(int w, int h) {
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
 }
 
+void GlTexture::AllocateBlank(int w, int h) {
+    glActiveTexture(GL_TEXTURE0);
+    const KeepBinding keep;
+    Create();
+    width = w;
+    height = h;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void GlTexture::UploadPart(int x, int y, const Image& image) {
+    glActiveTexture(GL_TEXTURE0);
+    const KeepBinding keep;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+}
+
 void GlTexture::Bind(int unit) const {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -20,6 +20,10 @@ public:
     // An empty texture of this size to render into, in the window's byte order when the driver
     // offers it.
     void Allocate(int width, int height);
+    // An RGBA texture of this size whose texels are given afterwards, part by part.
+    void AllocateBlank(int width, int height);
+    // Writes the image's texels with their top left at (x, y).
+    void UploadPart(int x, int y, const Image& image);
     void Bind(int unit) const;
     // Binds it to unit 0 and samples it linearly or, for copies texel for texel, the nearest texel.
     void SetLinearFiltering(bool linear) const;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/sdl/GlTexture.h"
+#include "backends/sdl/ShelfPacker.h"
+#include "backends/sdl/VisibleRegion.h"
+
+namespace twintilt {
+
+class Image;
+
+// Small pictures share large textures, so that sprites of different frames draw in one call
+// (llvmpipe spends 15 microseconds of the calling thread on every draw). Each picture keeps a
+// border of copies of its edge texels, so linear filtering at its edge reads what it would read
+// from a texture of its own that clamps there.
+class TextureAtlas {
+public:
+    static constexpr int kMaxPageSide = 2048;
+    static constexpr int kMaxPictureSide = 512;  // larger pictures get textures of their own
+
+    struct Place {
+        unsigned texture = 0;
+        UvRect area;  // the picture's texels, in the texture's coordinates
+    };
+
+    // Where `image` was put; nothing for an empty or large image. Needs a current GL context.
+    [[nodiscard]] std::optional<Place> Add(const Image& image);
+
+private:
+    int pageSide = 0;
+    std::unique_ptr<ShelfPacker> packer;
+    std::vector<GlTexture> pages;
+};
+
+}  // namespace twintilt
