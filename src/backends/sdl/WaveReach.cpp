@@ -29,9 +29,12 @@ unsigned WaveReach::Reaching(float u0, float v0, float u1, float v1) const {
         const float nearY = std::max({v0 - ring.v, 0.0f, ring.v - v1}) * 2.0f;
         const float farX = std::max(std::fabs(u0 - ring.u), std::fabs(u1 - ring.u)) * aspect * 2.0f;
         const float farY = std::max(std::fabs(v0 - ring.v), std::fabs(v1 - ring.v)) * 2.0f;
-        const float nearest = std::sqrt(nearX * nearX + nearY * nearY);
-        const float farthest = std::sqrt(farX * farX + farY * farY);
-        if (nearest <= ring.outer && farthest >= ring.inner) reaching |= 1u << ring.slot;
+        // Squared distances against the band's squared edges, which may lie below 0.
+        const float nearest = nearX * nearX + nearY * nearY;
+        const float farthest = farX * farX + farY * farY;
+        const bool withinOuter = ring.outer >= 0.0f && nearest <= ring.outer * ring.outer;
+        const bool beyondInner = ring.inner <= 0.0f || farthest >= ring.inner * ring.inner;
+        if (withinOuter && beyondInner) reaching |= 1u << ring.slot;
     }
     return reaching;
 }
