@@ -257,7 +257,7 @@ TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     };
     EXPECT_EQ(moved(*inactive), 0u);
     EXPECT_GT(moved(*active), 300u);
-    // Only around the ring: 27 pixels out from the middle, and three of its 9-pixel widths.
+    // Only around the ring: 27 pixels out from the middle, and two and a half of its 9-pixel widths.
     for (std::uint32_t y = 0; y < 180; ++y) {
         for (std::uint32_t x = 0; x < 320; ++x) {
             const float dx = static_cast<float>(x) - 160.0f, dy = static_cast<float>(y) - 90.0f;

@@ -6,8 +6,8 @@ namespace twintilt {
 namespace {
 
 // One ring in slot 3 at the centre of a square screen, radius 0.5 and size 1 (half the view
-// height units): its width is 0.15, so it reaches from 0.05 to 0.95 of them, 0.025 to 0.475 of
-// the screen from the centre.
+// height units): its width is 0.15, so it reaches from 0.125 to 0.875 of them, 0.0625 to 0.4375
+// of the screen from the centre.
 WaveReach::Slots OneRing(float active = 1.0f, float radius = 0.5f) {
     WaveReach::Slots slots;
     slots.positions[12] = 0.5f;
@@ -26,9 +26,9 @@ TEST(WaveReach, TilesOnTheRingsBandAreReachedAndOthersAreNot) {
         unsigned expected;
     };
     for (const Case& c : {Case{"on the ring", 0.74f, 0.49f, 0.76f, 0.51f, 1u << 3},
-                          Case{"just inside the reach", 0.96f, 0.49f, 0.97f, 0.51f, 1u << 3},
-                          Case{"past the reach", 0.98f, 0.49f, 1.0f, 0.51f, 0u},
-                          Case{"inside the hole", 0.5f, 0.5f, 0.51f, 0.51f, 0u},
+                          Case{"just inside the reach", 0.93f, 0.49f, 0.935f, 0.51f, 1u << 3},
+                          Case{"past the reach", 0.94f, 0.49f, 1.0f, 0.51f, 0u},
+                          Case{"inside the hole", 0.5f, 0.5f, 0.56f, 0.51f, 0u},
                           Case{"a corner, too far away", 0.9f, 0.9f, 1.0f, 1.0f, 0u},
                           Case{"the whole screen", 0.0f, 0.0f, 1.0f, 1.0f, 1u << 3}}) {
         EXPECT_EQ(reach.Reaching(c.u0, c.v0, c.u1, c.v1), c.expected) << c.tile;

@@ -147,10 +147,7 @@ vec4 Sample(vec2 uv) { return texture2D(uTexture, uv); }
 void main() {
     vec4 field = texture2D(uField, vUv * uFieldScale);
     vec2 offset = (field.rg - kNoPush) * kPushStep * uShift;
-    vec4 color;
-    color.r = Sample(vUv + offset * 1.15).r;
-    color.g = Sample(vUv + offset).g;
-    color.ba = Sample(vUv + offset * 0.85).ba;
+    vec4 color = Sample(vUv + offset);
     color.rgb += vec3(0.06, 0.08, 0.12) * field.b;
     gl_FragColor = vec4(color.rgb, 1.0);
 }

@@ -106,9 +106,9 @@ void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight
             anyWaved = anyWaved || (reaching != 0 && !covered);
         }
     }
-    // A push moves a read by up to this many pixels (red's 1.15 times the push) plus the texel
-    // filtering takes in; past the picture's own edges the texture clamps.
-    const float shove = kPushRange * 128.0f / 127.0f * 1.15f * std::fabs(amplitude) * h + 1.0f;
+    // A push moves a read by up to this many pixels plus the texel filtering takes in; past the
+    // picture's own edges the texture clamps.
+    const float shove = kPushRange * 128.0f / 127.0f * std::fabs(amplitude) * h + 1.0f;
     auto nearEdge = [&](int x0, int y0, int x1, int y1) {
         return (drawn.x0 > 0 && static_cast<float>(x0) - shove < static_cast<float>(drawn.x0)) ||
                (drawn.y0 > 0 && static_cast<float>(y0) - shove < static_cast<float>(drawn.y0)) ||

@@ -8,14 +8,14 @@ namespace twintilt {
 // Where the wave shader's rings reach, so the screen can be copied plainly wherever none does, and
 // what the shader needs of each live ring. The slots are the wave material's arrays: positions in
 // texture coordinates (0..1), radii and sizes in units of half the view height, actives above 0.5
-// for a live slot. A ring's weight falls as
-// exp(-x²) with x its distance from the ring in ring widths; past kReachWidths widths it moves
-// the picture by less than a fortieth of a pixel and lights it by less than a hundredth of a
-// colour step, so leaving the ring out there looks the same.
+// for a live slot. A ring's weight falls as exp(-x²) with x its distance from the ring in ring
+// widths; past kReachWidths widths, at the game's amplitude on a screen 720 pixels high, it moves
+// the picture by less than a tenth of a pixel and lights it by less than a tenth of a colour
+// step, so leaving the ring out there looks the same.
 class WaveReach {
 public:
     static constexpr std::size_t kSlots = 8;
-    static constexpr float kReachWidths = 3.0f;
+    static constexpr float kReachWidths = 2.5f;
 
     struct Slots {
         std::array<float, kSlots * 4> positions{};  // x, y, z, w per slot; x and y count
