@@ -346,11 +346,15 @@ TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
 TEST_F(RendererProbe, APictureSharingATextureEndsAtItsEdgeAsOneWithATextureOfItsOwn) {
     // A small opaque frame (packed with others) magnified 5 times: 90 pixels across the centre,
     // from column 115 to 205 and row 45 to 135. Linear filtering at its edge must read only it.
+    // It flashes white, so it is drawn from its texture (a picture of one colour is not).
     auto png = Render(display, [](Probe& p) {
         p.quads.frames.push_back({"quad", {1.0f, 1.0f}});
         p.quads.frames.push_back({"glow", {1.0f, 1.0f}});
         Sprite& small = p.Quad({1, 1, 1, 1}, 0, {}, {5.0f, 5.0f});
         small.SetSprite(p.quads, "quad");
+        small.material = &p.flash;
+        small.MutablePropertyBlock().SetColor(Shader::PropertyToID("_FillColor"), {1, 1, 1, 1});
+        small.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_FillPhase"), 0.5f);
     });
     ASSERT_TRUE(png);
     ExpectNear(At(*png, 160, 90), {255, 255, 255}, 2, "inside");

@@ -89,6 +89,23 @@ TEST(VisibleRegion, ClearImagesHaveNoneAndOpaqueOnesOneOpaqueRectangleOverAll) {
     EXPECT_FLOAT_EQ(rects[0].v1, 1.0f);
 }
 
+TEST(VisibleRegion, OnlyOpaqueImagesOfOneColourHaveAUniformColour) {
+    Image full(70, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 70; ++x) full.Set(x, y, {10, 20, 30, 255});
+    const auto uniform = VisibleRegion::Of(full).uniform;
+    ASSERT_TRUE(uniform);
+    EXPECT_EQ(*uniform, (Image::Pixel{10, 20, 30, 255}));
+    Image spotted = full;
+    spotted.Set(69, 29, {10, 20, 31, 255});
+    EXPECT_FALSE(VisibleRegion::Of(spotted).uniform) << "one texel of another colour";
+    Image seeThrough(70, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 70; ++x) seeThrough.Set(x, y, {5, 5, 5, 128});
+    EXPECT_FALSE(VisibleRegion::Of(seeThrough).uniform) << "alike but not opaque";
+    EXPECT_FALSE(VisibleRegion::Of(Image(8, 8)).uniform) << "clear";
+}
+
 TEST(VisibleRegion, ALoneTexelKeepsOnlyTheCellsAroundItEvenWithoutAlpha) {
     // Four cells across, a quarter of the texture each.
     constexpr int cell = VisibleRegion::kMinCell;

@@ -124,6 +124,7 @@ bool GlRenderer::Init(std::string& error) {
     const bool built =
         spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
+        solidProgram.Build("solid", GlShaders::kVertex, GlShaders::kSolid, error) &&
         blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
         patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
         gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
@@ -131,6 +132,7 @@ bool GlRenderer::Init(std::string& error) {
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
     plainUniforms = {plainProgram.Uniform("uView"), plainProgram.Uniform("uTexture"), -1, -1};
+    solidView = solidProgram.Uniform("uView");
     blackFadeUniforms = {blackFadeProgram.Uniform("uView"),  -1, blackFadeProgram.Uniform("_Color"), -1,
                          blackFadeProgram.Uniform("_Alpha"), -1};
     patternUniforms = {patternProgram.Uniform("uView"),
@@ -349,12 +351,23 @@ void GlRenderer::Draw(Renderer& renderer) {
     }
 }
 
-void GlRenderer::UseSpriteFor(const Renderer& renderer, unsigned texture) {
-    const Ids& ids = PropertyIds();
+float GlRenderer::FlashPhase(const Renderer& renderer) {
+    if (!renderer.material || renderer.material->ShaderName() != "fill flash") return 0.0f;
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
-    UseSprite(texture, values.ColorOf(ids.fillColor, Color::White()),
-              flashes ? values.Float(ids.fillPhase, 0.0f) : 0.0f);
+    return values.Float(PropertyIds().fillPhase, 0.0f);
+}
+
+Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
+    const float phase = FlashPhase(renderer);
+    if (entry.visible.uniform && !(phase > 0.0f)) {
+        Use(solidProgram, solidView, 0);
+        const Image::Pixel texel = *entry.visible.uniform;
+        return {color.r * static_cast<float>(texel.r) / 255.0f, color.g * static_cast<float>(texel.g) / 255.0f,
+                color.b * static_cast<float>(texel.b) / 255.0f, color.a};
+    }
+    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    UseSprite(entry.texture, values.ColorOf(PropertyIds().fillColor, Color::White()), phase);
+    return color;
 }
 
 void GlRenderer::DrawSprite(const Sprite& sprite) {
@@ -369,9 +382,9 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
     if (Invisible(color)) return;
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
-    UseSpriteFor(sprite, entry.texture);
+    const Color drawn = UsePictureFor(sprite, entry, color);
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
-    AddVisible(Placement(sprite.transform()), entry, hx, hy, false, color);
+    AddVisible(Placement(sprite.transform()), entry, hx, hy, false, drawn);
 }
 
 void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,
@@ -454,9 +467,9 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
     if (!shown || !(a > 0.0f)) return;
-    UseSpriteFor(renderer, shown->texture);
+    const Color drawn = UsePictureFor(renderer, *shown, {a, a, a, a});
     AddVisible(Placement(renderer.transform()), *shown, shown->size.x * 0.5f, shown->size.y * 0.5f,
-               skeleton.flipX, {a, a, a, a});
+               skeleton.flipX, drawn);
 }
 
 void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,

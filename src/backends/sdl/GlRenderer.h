@@ -104,11 +104,15 @@ private:
     // out the bars later cameras draw over it from edge to edge.
     void LimitToOpenBand(Target& target);
     void AddCover(const Sprite& sprite, const View& screenView);
-    void UseSpriteFor(const Renderer& renderer, unsigned texture);
+    [[nodiscard]] static float FlashPhase(const Renderer& renderer);
+    // The sprite program for the renderer's material, or the solid one for a picture of one
+    // colour; returns the colour to draw `color` in.
+    Color UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
     [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
 
-    GlProgram spriteProgram, plainProgram, blackFadeProgram, patternProgram, gaugeProgram;
+    GlProgram spriteProgram, plainProgram, solidProgram, blackFadeProgram, patternProgram, gaugeProgram;
+    int solidView = -1;
     SpriteUniforms spriteUniforms, plainUniforms;
     PatternUniforms blackFadeUniforms, patternUniforms, gaugeUniforms;
 

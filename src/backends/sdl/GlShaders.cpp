@@ -41,6 +41,14 @@ void main() {
 }
 )";
 
+const char* const GlShaders::kSolid = R"(
+precision mediump float;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = vColor;
+}
+)";
+
 const char* const GlShaders::kBlackFade = R"(
 precision mediump float;
 uniform vec4 _Color;

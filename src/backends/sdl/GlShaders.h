@@ -12,6 +12,8 @@ struct GlShaders {
     // The sprite shader without the fill, for everything not flashing: llvmpipe draws a plain
     // texture-times-colour shader on a much faster path.
     static const char* const kPlainSprite;
+    // Untextured quads in the vertex colour, for pictures of one colour.
+    static const char* const kSolid;
     // "black fade": _Color at opacity _Alpha over the whole view.
     static const char* const kBlackFade;
     // "pattern transition": _Color covers where the pattern (red channel) is below _Cutoff,

@@ -33,11 +33,14 @@ VisibleRegion VisibleRegion::Of(const Image& image) {
         }
     };
     const Image::Pixel clear{};
+    const Image::Pixel first = image.At(0, 0);
+    bool alike = first.a == 255;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Image::Pixel texel = image.At(x, y);
             if (texel != clear) mark(shows, x, y);
             if (texel.a != 255) mark(seesThrough, x, y);
+            alike = alike && texel == first;
         }
     }
     std::vector<unsigned> kinds(cells);
@@ -52,6 +55,7 @@ VisibleRegion VisibleRegion::Of(const Image& image) {
                         static_cast<float>(std::min(r.row1 * cell, height)) / h};
         (r.label == kOpaque ? region.opaque : region.translucent).push_back(uv);
     }
+    if (alike) region.uniform = first;
     return region;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "backends/procedural/Image.h"
@@ -26,6 +27,9 @@ struct VisibleRegion {
 
     std::vector<UvRect> opaque;       // filtering reads only texels of alpha 255 here
     std::vector<UvRect> translucent;  // the rest; never overlaps the opaque rectangles
+    // The one colour of an opaque image whose texels are all alike: llvmpipe fills a colour in
+    // next to no time, where it spends 8 nanoseconds a pixel reading a texture.
+    std::optional<Image::Pixel> uniform;
 };
 
 }  // namespace twintilt
