@@ -351,21 +351,16 @@ void GlRenderer::Draw(Renderer& renderer) {
     }
 }
 
-float GlRenderer::FlashPhase(const Renderer& renderer) {
-    if (!renderer.material || renderer.material->ShaderName() != "fill flash") return 0.0f;
-    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    return values.Float(PropertyIds().fillPhase, 0.0f);
-}
-
 Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
-    const float phase = FlashPhase(renderer);
+    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
+    const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
+    const float phase = flashes ? values.Float(PropertyIds().fillPhase, 0.0f) : 0.0f;
     if (entry.visible.uniform && !(phase > 0.0f)) {
         Use(solidProgram, solidView, 0);
         const Image::Pixel texel = *entry.visible.uniform;
         return {color.r * static_cast<float>(texel.r) / 255.0f, color.g * static_cast<float>(texel.g) / 255.0f,
                 color.b * static_cast<float>(texel.b) / 255.0f, color.a};
     }
-    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
     UseSprite(entry.texture, values.ColorOf(PropertyIds().fillColor, Color::White()), phase);
     return color;
 }

@@ -104,7 +104,6 @@ private:
     // out the bars later cameras draw over it from edge to edge.
     void LimitToOpenBand(Target& target);
     void AddCover(const Sprite& sprite, const View& screenView);
-    [[nodiscard]] static float FlashPhase(const Renderer& renderer);
     // The sprite program for the renderer's material, or the solid one for a picture of one
     // colour; returns the colour to draw `color` in.
     Color UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color);
