@@ -217,6 +217,38 @@ TEST_F(RendererProbe, FillFlashTintsTheSpriteByItsPhase) {
     ExpectNear(At(*png, 160, 90), {128, 255, 128}, 4, "white half way to green");
 }
 
+TEST_F(RendererProbe, TheArenaFloorIsDrawnAsItsShapes) {
+    // The floor's disc (28 units across) is of one colour with faint rings 28/6.2 units apart;
+    // at 18 pixels a unit the first ring crosses row 90 at column 241.
+    const std::array<int, 3> disc{18, 13, 36};
+    const auto floor = [](Probe& p, Vector3 position) -> Sprite& {
+        p.quads.frames.push_back({"arena_floor", {56.0f, 56.0f}});
+        Sprite& sprite = p.Quad({1, 1, 1, 1}, 0, position);
+        sprite.SetSprite(p.quads, "arena_floor");
+        return sprite;
+    };
+    auto whole = Render(display, [&](Probe& p) { floor(p, {}); });
+    ASSERT_TRUE(whole);
+    ExpectNear(At(*whole, 160, 90), disc, 3, "the disc fills the view");
+    EXPECT_GT(At(*whole, 241, 90)[2], disc[2] + 10) << "the first ring";
+
+    // Moved right until its edge crosses the view at column 142: only part of it is drawn.
+    auto edge = Render(display, [&](Probe& p) { floor(p, {27.0f, 0.0f, 0.0f}); });
+    ASSERT_TRUE(edge);
+    ExpectNear(At(*edge, 100, 60), {0, 0, 0}, 3, "beyond the edge");
+    ExpectNear(At(*edge, 200, 60), disc, 3, "inside the edge");
+    EXPECT_GT(At(*edge, 142, 60)[2], disc[2] + 30) << "the bright rim";
+
+    auto flashed = Render(display, [&](Probe& p) {
+        Sprite& sprite = floor(p, {});
+        sprite.material = &p.flash;
+        sprite.MutablePropertyBlock().SetColor(Shader::PropertyToID("_FillColor"), {1, 1, 1, 1});
+        sprite.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_FillPhase"), 1.0f);
+    });
+    ASSERT_TRUE(flashed);
+    ExpectNear(At(*flashed, 160, 90), {255, 255, 255}, 3, "flashed white");
+}
+
 TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     // A striped scene rendered into a texture and drawn through the wave material.
     const auto scene = [](bool active) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/procedural/ShapeProfile.h"
+
 namespace twintilt {
 
 namespace {
@@ -147,44 +149,11 @@ void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
 
 template <typename Distance>
 void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Distance&& distance) {
-    const float halfStroke = style.strokeWidth * 0.5f * unitScale;
-    const float glowReach = style.glow * unitScale;
-    const bool hasFill = style.fill.a > 0.0f;
-    const bool hasStroke = style.stroke.a > 0.0f && halfStroke > 0.0f;
-    const Color haloColor = hasStroke ? style.stroke : style.fill;
-    const bool hasGlow = glowReach > 0.0f && style.glowStrength > 0.0f && haloColor.a > 0.0f;
+    const ShapeProfile profile(style, unitScale);
     for (int y = bounds.y0; y < bounds.y1; ++y) {
         for (int x = bounds.x0; x < bounds.x1; ++x) {
-            const float d = distance(x, y);
-            // Local composite of this shape at the pixel: glow, then fill over it, then stroke.
-            float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-            auto over = [&](Color c, float coverage) {
-                const float ca = c.a * coverage;
-                r = c.r * ca + r * (1.0f - ca);
-                g = c.g * ca + g * (1.0f - ca);
-                b = c.b * ca + b * (1.0f - ca);
-                a = ca + a * (1.0f - ca);
-            };
-            const float outline = hasStroke ? std::fabs(d) - halfStroke : d;
-            if (hasGlow && outline > -0.5f && outline < glowReach) {
-                const float t = 1.0f - std::max(outline, 0.0f) / glowReach;
-                over(haloColor, style.glowStrength * t * t);
-            }
-            if (hasFill) {
-                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (coverage > 0.0f) over(style.fill, coverage);
-            }
-            if (hasStroke) {
-                const float coverage = std::clamp(halfStroke + 0.5f - std::fabs(d), 0.0f, 1.0f);
-                if (coverage > 0.0f) {
-                    const float centre =
-                        std::clamp(1.0f - std::fabs(d) / std::max(halfStroke, 0.5f), 0.0f, 1.0f);
-                    over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a),
-                                     style.whiteCore * centre),
-                         coverage);
-                }
-            }
-            if (a > 0.0f) Blend(x, y, r, g, b, a);
+            const Color c = profile.At(distance(x, y));
+            if (c.a > 0.0f) Blend(x, y, c.r, c.g, c.b, c.a);
         }
     }
 }
@@ -246,19 +215,12 @@ void Canvas::Background(Color color) {
 
 Image Canvas::ToImage() const {
     Image image(width, height);
-    auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                        static_cast<std::size_t>(x)) *
                                       4];
-            const float alpha = std::clamp(px[3], 0.0f, 1.0f);
-            // Premultiplied: a colour channel never exceeds its alpha.
-            image.Set(x, y,
-                      {byte(std::min(px[0], alpha)), byte(std::min(px[1], alpha)),
-                       byte(std::min(px[2], alpha)), byte(alpha)});
+            image.Set(x, y, Image::Pixel::Of(px[0], px[1], px[2], px[3]));
         }
     }
     return image;

@@ -102,21 +102,23 @@ void GoreArt::Can(Canvas& canvas, bool crushed, Vector2 half) {
                 Style::Neon(Palette::kWhite, line * 0.8f, 0.0f));
 }
 
-void GoreArt::ArenaFloor(Canvas& canvas, Vector2 half) {
+Sketch GoreArt::ArenaFloor(Vector2 half) {
+    Sketch sketch;
     const float r = Smaller(half);
-    canvas.Draw(Circle{{0, 0}, r}, Style::Filled(Color{0.07f, 0.05f, 0.14f, 1.0f}));
+    sketch.Draw(Circle{{0, 0}, r}, Style::Filled(Color{0.07f, 0.05f, 0.14f, 1.0f}));
     Path spokes;
     for (int i = 0; i < 24; ++i) {
         const float a = 2.0f * math::kPi * static_cast<float>(i) / 24.0f;
         spokes.MoveTo(Vector2{std::cos(a), std::sin(a)} * r * 0.12f)
             .LineTo(Vector2{std::cos(a), std::sin(a)} * r * 0.98f);
     }
-    canvas.Draw(spokes, Style::Neon(Palette::kViolet.WithAlpha(0.08f), r * 0.003f, 0.0f));
+    sketch.Draw(spokes, Style::Neon(Palette::kViolet.WithAlpha(0.08f), r * 0.003f, 0.0f));
     for (int i = 1; i <= 6; ++i) {
-        canvas.Draw(Circle{{0, 0}, r * static_cast<float>(i) / 6.2f},
+        sketch.Draw(Circle{{0, 0}, r * static_cast<float>(i) / 6.2f},
                     Style::Neon(Palette::kViolet.WithAlpha(0.14f), r * 0.003f, r * 0.008f));
     }
-    canvas.Draw(Circle{{0, 0}, r}, Style::Neon(Palette::kViolet.WithAlpha(0.5f), r * 0.006f, 0.0f));
+    sketch.Draw(Circle{{0, 0}, r}, Style::Neon(Palette::kViolet.WithAlpha(0.5f), r * 0.006f, 0.0f));
+    return sketch;
 }
 
 void GoreArt::ArenaRing(Canvas& canvas, Vector2 half) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "backends/procedural/Canvas.h"
+#include "backends/procedural/Sketch.h"
 
 namespace twintilt {
 
@@ -15,8 +16,9 @@ public:
     // `owner` names the character the piece comes from (its collection) and gives the colour.
     static void Gib(Canvas& canvas, std::string_view name, std::string_view owner, Vector2 half);
     static void Can(Canvas& canvas, bool crushed, Vector2 half);
-    // The arena: a dark disc with rings and spokes, and the bright arena circle (white, tinted).
-    static void ArenaFloor(Canvas& canvas, Vector2 half);
+    // The arena: a dark disc with rings and spokes (as shapes: drawn as a texture it would be
+    // read at every pixel of the game's screen), and the bright arena circle (white, tinted).
+    [[nodiscard]] static Sketch ArenaFloor(Vector2 half);
     static void ArenaRing(Canvas& canvas, Vector2 half);
     // The main menu's floor: a neon horizon grid.
     static void MenuFloor(Canvas& canvas, Vector2 half);

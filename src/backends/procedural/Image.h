@@ -11,6 +11,8 @@ public:
     struct Pixel {
         std::uint8_t r = 0, g = 0, b = 0, a = 0;
         bool operator==(const Pixel&) const = default;
+        // A premultiplied colour of channels 0..1 (clamped, and none above its alpha) in bytes.
+        [[nodiscard]] static Pixel Of(float r, float g, float b, float a);
     };
 
     Image() = default;

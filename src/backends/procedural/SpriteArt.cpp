@@ -74,18 +74,31 @@ SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
     return Kind::Fallback;
 }
 
-Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2 size) {
-    const Kind kind = Classify(frame);
+SpriteArt::Layout SpriteArt::LayoutOf(Kind kind, Vector2 size) {
     const Vector2 frameSize{std::max(size.x, 0.01f), std::max(size.y, 0.01f)};
     const float pad =
         FillsItsFrame(kind) ? 0.0f : std::clamp(0.3f * std::min(frameSize.x, frameSize.y), 0.06f, 0.6f);
     const Vector2 total{frameSize.x + 2.0f * pad, frameSize.y + 2.0f * pad};
-    const float density = std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / std::max(total.x, total.y));
+    return {frameSize * 0.5f, total,
+            std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / std::max(total.x, total.y))};
+}
+
+std::optional<SketchArt> SpriteArt::Shapes(std::string_view frame, Vector2 size) {
+    const Kind kind = Classify(frame);
+    if (kind != Kind::ArenaFloor) return std::nullopt;
+    const Layout layout = LayoutOf(kind, size);
+    return SketchArt{GoreArt::ArenaFloor(layout.half), layout.total, layout.density};
+}
+
+Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2 size) {
+    const Kind kind = Classify(frame);
+    const Layout layout = LayoutOf(kind, size);
+    const Vector2 total = layout.total;
     if (kind == Kind::Empty) return {Image(1, 1), total};
 
-    Canvas canvas(std::max(1, static_cast<int>(std::lround(total.x * density))),
-                  std::max(1, static_cast<int>(std::lround(total.y * density))), density);
-    const Vector2 half = frameSize * 0.5f;
+    Canvas canvas(std::max(1, static_cast<int>(std::lround(total.x * layout.density))),
+                  std::max(1, static_cast<int>(std::lround(total.y * layout.density))), layout.density);
+    const Vector2 half = layout.half;
     const std::string name = ArtName::Lower(frame);
     switch (kind) {
         case Kind::Digit:
@@ -164,7 +177,7 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             GoreArt::Can(canvas, true, half);
             break;
         case Kind::ArenaFloor:
-            GoreArt::ArenaFloor(canvas, half);
+            GoreArt::ArenaFloor(half).PaintOn(canvas);
             break;
         case Kind::ArenaRing:
             GoreArt::ArenaRing(canvas, half);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "backends/procedural/Art.h"
+#include "backends/procedural/Sketch.h"
 #include "core/Vector2.h"
 
 namespace twintilt {
@@ -62,6 +64,19 @@ public:
     // `size` is the frame's size in world units; `collection` names its collection (gibs take
     // their colour from it).
     [[nodiscard]] static Art Draw(std::string_view collection, std::string_view frame, Vector2 size);
+    // The frames better drawn as shapes than read from a texture, as their shapes: the arena
+    // floor, a faint pattern on a disc of one colour under the whole game. Nothing for the others.
+    [[nodiscard]] static std::optional<SketchArt> Shapes(std::string_view frame, Vector2 size);
+
+private:
+    // Where a frame's picture lies: half the frame, what the picture covers (the frame and room
+    // for glow) and its pixels per unit.
+    struct Layout {
+        Vector2 half;
+        Vector2 total;
+        float density;
+    };
+    [[nodiscard]] static Layout LayoutOf(Kind kind, Vector2 size);
 };
 
 }  // namespace twintilt

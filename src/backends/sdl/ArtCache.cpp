@@ -54,17 +54,27 @@ const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std:
     const std::uint64_t key = KeyHash().Add(collection).Add(frame).Add(size.x).Add(size.y).Value();
     auto found = sprites.find(key);
     if (found == sprites.end()) {
-        const Art art = SpriteArt::Draw(collectionName, frame, size);
         Entry entry;
-        if (const auto place = atlas.Add(art.image)) {
-            entry.texture = place->texture;
-            entry.area = place->area;
-        } else {
-            entry.own.Upload(art.image);
-            entry.texture = entry.own.Id();
+        if (const auto sketch = SpriteArt::Shapes(frame, size)) {
+            entry.shapes = SketchMesh::Of(*sketch);
+            entry.size = sketch->size;
+            if (entry.shapes) {
+                entry.own.Upload(entry.shapes->Profiles());
+                entry.texture = entry.own.Id();
+            }
         }
-        entry.size = art.size;
-        entry.visible = VisibleRegion::Of(art.image);
+        if (!entry.shapes) {
+            const Art art = SpriteArt::Draw(collectionName, frame, size);
+            if (const auto place = atlas.Add(art.image)) {
+                entry.texture = place->texture;
+                entry.area = place->area;
+            } else {
+                entry.own.Upload(art.image);
+                entry.texture = entry.own.Id();
+            }
+            entry.size = art.size;
+            entry.visible = VisibleRegion::Of(art.image);
+        }
         found = sprites.emplace(key, std::move(entry)).first;
     }
     found->second.lastUsed = currentFrame;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "backends/procedural/CharacterPose.h"
 #include "backends/sdl/GlTexture.h"
+#include "backends/sdl/SketchMesh.h"
 #include "backends/sdl/TextureAtlas.h"
 #include "backends/sdl/VisibleRegion.h"
 #include "core/Vector2.h"
@@ -16,17 +18,20 @@ namespace twintilt {
 class SpriteCollection;
 
 // Textures made from the procedural art, drawn the first time they are asked for and kept.
-// Sprite frames are kept for the run, the small ones together in an atlas. Character poses are kept per quantised time step; drawing
+// Sprite frames are kept for the run: the small ones together in an atlas, and those better
+// drawn as shapes as quads of their shapes. Character poses are kept per quantised time step; drawing
 // new poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows
 // its previous one), and the least recently shown poses go when there are too many.
 class ArtCache {
 public:
     struct Entry {
-        GlTexture own;          // for pictures not kept in the atlas
+        GlTexture own;          // for pictures not kept in the atlas, and the profiles of shapes
         unsigned texture = 0;   // what to draw with: `own` or an atlas page
         UvRect area;            // where the picture lies in that texture
         Vector2 size;           // world units the picture covers
         VisibleRegion visible;  // the parts worth drawing, in the picture's coordinates
+        // Instead of a picture, for frames drawn as their shapes: in world units from the centre.
+        std::optional<SketchMesh> shapes;
         long lastUsed = 0;
     };
 

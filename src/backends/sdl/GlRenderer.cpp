@@ -351,17 +351,21 @@ void GlRenderer::Draw(Renderer& renderer) {
     }
 }
 
-Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
+GlRenderer::Flash GlRenderer::FlashOf(const Renderer& renderer) {
+    if (!renderer.material || renderer.material->ShaderName() != "fill flash") return {};
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    const bool flashes = renderer.material && renderer.material->ShaderName() == "fill flash";
-    const float phase = flashes ? values.Float(PropertyIds().fillPhase, 0.0f) : 0.0f;
-    if (entry.visible.uniform && !(phase > 0.0f)) {
+    return {values.ColorOf(PropertyIds().fillColor, Color::White()), values.Float(PropertyIds().fillPhase, 0.0f)};
+}
+
+Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
+    const Flash flash = FlashOf(renderer);
+    if (entry.visible.uniform && !(flash.phase > 0.0f)) {
         Use(solidProgram, solidView, 0);
         const Image::Pixel texel = *entry.visible.uniform;
         return {color.r * static_cast<float>(texel.r) / 255.0f, color.g * static_cast<float>(texel.g) / 255.0f,
                 color.b * static_cast<float>(texel.b) / 255.0f, color.a};
     }
-    UseSprite(entry.texture, values.ColorOf(PropertyIds().fillColor, Color::White()), phase);
+    UseSprite(entry.texture, flash.color, flash.phase);
     return color;
 }
 
@@ -377,9 +381,83 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
     if (Invisible(color)) return;
     const ArtCache::Entry& entry =
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
+    if (entry.shapes) {
+        DrawShapes(Placement(sprite.transform()), entry, sprite.scale, color, FlashOf(sprite));
+        return;
+    }
     const Color drawn = UsePictureFor(sprite, entry, color);
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
     AddVisible(Placement(sprite.transform()), entry, hx, hy, false, drawn);
+}
+
+void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
+                            Flash flash) {
+    const SketchMesh& mesh = *entry.shapes;
+    const Vector2 ex = placement.ex * scale.x, ey = placement.ey * scale.y;
+    const std::array<float, 9>& m = view.matrix;
+    // A circle of radius r in the object is one of at most r * stretch in the world, and that an
+    // ellipse of half extents r * stretch * |row| on the view.
+    const float stretch = std::max(ex.Magnitude(), ey.Magnitude());
+    const float reachX = stretch * std::hypot(m[0], m[3]), reachY = stretch * std::hypot(m[1], m[4]);
+    const float phase = std::clamp(flash.phase, 0.0f, 1.0f);
+    std::size_t g = 0;
+    if (const auto& inside = mesh.PlainInside(); inside && color.a == 1.0f && !(phase > 0.0f) &&
+                                                 ViewWithin(placement.At(inside->centre.x * scale.x, inside->centre.y * scale.y),
+                                                            inside->radius * std::min(ex.Magnitude(), ey.Magnitude()))) {
+        // llvmpipe clears a target for next to nothing, and fills it pixel by pixel.
+        batch.Flush();
+        glClearColor(inside->color.r * color.r, inside->color.g * color.g, inside->color.b * color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g = inside->groups;
+    }
+    const std::vector<std::array<QuadVertex, 4>>& quads = mesh.Quads();
+    for (; g < mesh.Groups().size(); ++g) {
+        const SketchMesh::Group& group = mesh.Groups()[g];
+        const Vector2 at = placement.origin + ex * group.centre.x + ey * group.centre.y;
+        const float x = m[0] * at.x + m[3] * at.y + m[6], y = m[1] * at.x + m[4] * at.y + m[7];
+        if (std::fabs(x) > 1.0f + group.radius * reachX || std::fabs(y) > 1.0f + group.radius * reachY) continue;
+        if (group.profiled) {
+            UseSprite(entry.texture, flash.color, flash.phase);
+        } else {
+            Use(solidProgram, solidView, 0);
+        }
+        Blend(!(g < mesh.OpaqueGroups() && color.a == 1.0f));
+        for (std::size_t q = group.first; q < group.first + group.count; ++q) {
+            std::array<QuadVertex, 4> quad = quads[q];
+            for (QuadVertex& v : quad) {
+                const Vector2 w = placement.origin + ex * v.x + ey * v.y;
+                v.x = w.x;
+                v.y = w.y;
+                // Untextured corners flash here as the sprite shader flashes a texel: the flash
+                // is a blend, so blending the corners blends every pixel between them.
+                if (!group.profiled) {
+                    v.r += (flash.color.r * v.a - v.r) * phase;
+                    v.g += (flash.color.g * v.a - v.g) * phase;
+                    v.b += (flash.color.b * v.a - v.b) * phase;
+                }
+                v.r *= color.r;
+                v.g *= color.g;
+                v.b *= color.b;
+                v.a *= color.a;
+            }
+            batch.Add(quad);
+        }
+    }
+}
+
+bool GlRenderer::ViewWithin(Vector2 centre, float radius) const {
+    const std::array<float, 9>& m = view.matrix;
+    const float det = m[0] * m[4] - m[3] * m[1];
+    if (det == 0.0f) return false;
+    // The view is convex: it lies within the circle when its corners do.
+    for (const float cx : {-1.0f, 1.0f}) {
+        for (const float cy : {-1.0f, 1.0f}) {
+            const float x = cx - m[6], y = cy - m[7];
+            const Vector2 world{(m[4] * x - m[3] * y) / det, (m[0] * y - m[1] * x) / det};
+            if ((world - centre).Magnitude() > radius) return false;
+        }
+    }
+    return true;
 }
 
 void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,

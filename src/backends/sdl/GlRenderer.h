@@ -83,7 +83,18 @@ private:
     [[nodiscard]] View CameraView(const Camera& camera) const;
 
     void Draw(Renderer& renderer);
+    struct Flash {
+        Color color = Color::White();
+        float phase = 0.0f;  // 0 or below: no flash
+    };
+    // What the "fill flash" shader would fill the renderer's picture with.
+    [[nodiscard]] static Flash FlashOf(const Renderer& renderer);
     void DrawSprite(const Sprite& sprite);
+    // Whether the whole view lies within `radius` world units of `centre`.
+    [[nodiscard]] bool ViewWithin(Vector2 centre, float radius) const;
+    // A frame drawn as its shapes, leaving out what lies off the view.
+    void DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
+                    Flash flash);
     // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
     // left to right when `flipX`.
     void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
