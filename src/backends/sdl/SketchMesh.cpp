@@ -12,15 +12,19 @@ namespace twintilt {
 
 namespace {
 
-// Pixels of the picture a chord may lie inside its arc.
-constexpr float kChordError = 0.25f;
+// A curve's polygon lies up to half its sagitta either side of it (corners outside, sides
+// inside), which may change a colour by this much where it changes fastest across the curve;
+// the sagitta stays within these pixels of the picture.
+constexpr float kEdgeError = 32.0f / 255.0f;
+constexpr float kFinestSagitta = 0.25f;
+constexpr float kCoarsestSagitta = 2.0f;
 // The triangles from the centre that fill most of a filled circle's inside.
 constexpr int kInsideSectors = 8;
 
 // Segments for a turn of `radians` on a circle of this radius in pixels.
-int SegmentsFor(float radiusPixels, float radians) {
+int SegmentsFor(float radiusPixels, float radians, float sagitta) {
     // A chord spanning an angle a lies up to r a^2 / 8 inside its arc.
-    const float step = std::sqrt(8.0f * kChordError / std::max(radiusPixels, kChordError));
+    const float step = std::sqrt(8.0f * sagitta / std::max(radiusPixels, sagitta));
     return std::max(2, static_cast<int>(std::ceil(radians / step)));
 }
 
@@ -56,10 +60,13 @@ public:
         const float reach = profile.Reach();
         // Signed distances in pixels the strip spans; it ends at the centre of a small circle.
         const float inner = std::max(-reach, -radius);
-        const std::optional<Span> span = Row([&](float t) { return profile.At(inner + t * (reach - inner)); });
+        const std::optional<Span> span =
+            Row([&](float t) { return profile.At(inner + t * (reach - inner)); }, reach - inner);
         auto across = [&](float t) { return inner + t * (reach - inner); };
         // Whole sectors of the inside's polygon share its corners.
-        const int perSector = (SegmentsFor(radius + reach, 2.0f * math::kPi) + kInsideSectors - 1) / kInsideSectors;
+        const float sagitta = span ? span->sagitta : kCoarsestSagitta;
+        const int perSector =
+            (SegmentsFor(radius + reach, 2.0f * math::kPi, sagitta) + kInsideSectors - 1) / kInsideSectors;
         const int segments = perSector * kInsideSectors;
         // Corners a little outside the circle, so its edges lie as much outside it as inside.
         const float outward = 2.0f / (1.0f + std::cos(math::kPi / static_cast<float>(segments)));
@@ -104,7 +111,7 @@ public:
     void AddLine(Vector2 a, Vector2 b, const ShapeProfile& profile) {
         const float reach = profile.Reach();
         const std::optional<Span> span =
-            Row([&](float t) { return profile.At(std::fabs(reach * (2.0f * t - 1.0f))); });
+            Row([&](float t) { return profile.At(std::fabs(reach * (2.0f * t - 1.0f))); }, 2.0f * reach);
         if (!span) return;
         // The row is the same either way from the line, so what shows of it is too.
         const float width = reach * (2.0f * span->t1 - 1.0f) / pixels;
@@ -113,7 +120,7 @@ public:
         const Vector2 side{-along.y * width, along.x * width};
         Begin(true);
         Profiled({a - side, b - side, b + side, a + side}, span->t0, span->t1, span->row);
-        const int segments = SegmentsFor(width * pixels, math::kPi);
+        const int segments = SegmentsFor(width * pixels, math::kPi, span->sagitta);
         for (const auto& [tip, away] : {std::pair{a, along * -1.0f}, std::pair{b, along}}) {
             const Vector2 end = tip, out = away * width, left = side;
             auto point = [&](int segment) {
@@ -156,22 +163,37 @@ public:
 private:
     using ProfileRow = std::vector<Image::Pixel>;
 
-    // A profile row, and the part of it from t0 to t1 that is not clear.
+    // A profile row, the part of it from t0 to t1 that is not clear, and the sagitta its curves
+    // may have.
     struct Span {
         float row = 0.0f;
         float t0 = 0.0f, t1 = 1.0f;
+        float sagitta = kFinestSagitta;
     };
 
-    // A profile row of `colourAt(t)` for t from 0 to 1, shared with an equal one; nothing when
-    // it is clear all along.
+    // A profile row of `colourAt(t)` for t from 0 to 1 over `pixelsAcross`, shared with an equal
+    // one; nothing when it is clear all along.
     template <typename ColourAt>
-    std::optional<Span> Row(ColourAt&& colourAt) {
+    std::optional<Span> Row(ColourAt&& colourAt, float pixelsAcross) {
         constexpr int n = SketchMesh::kProfileTexels;
         ProfileRow row(n);
+        std::vector<Color> colours(n);
         for (int i = 0; i < n; ++i) {
             const Color c = colourAt(static_cast<float>(i) / static_cast<float>(n - 1));
+            colours[static_cast<std::size_t>(i)] = c;
             row[static_cast<std::size_t>(i)] = Image::Pixel::Of(c.r, c.g, c.b, c.a);
         }
+        // The largest change of a channel over a pixel: a step counts as a change over one,
+        // as a pixel shows the step moved by part of one.
+        const float texelsPerPixel = static_cast<float>(n - 1) / std::max(pixelsAcross, 1e-3f);
+        const auto window = static_cast<std::size_t>(std::max(1.0f, std::round(texelsPerPixel)));
+        float steepest = 0.0f;
+        for (std::size_t i = 0; i + window < colours.size(); ++i) {
+            const Color a = colours[i], b = colours[i + window];
+            steepest = std::max({steepest, std::fabs(b.r - a.r), std::fabs(b.g - a.g), std::fabs(b.b - a.b),
+                                 std::fabs(b.a - a.a)});
+        }
+        steepest *= texelsPerPixel / static_cast<float>(window);
         auto shows = [](Image::Pixel p) { return p.a != 0; };
         const auto first = std::find_if(row.begin(), row.end(), shows);
         if (first == row.end()) return std::nullopt;
@@ -181,8 +203,10 @@ private:
         const int to = std::min(n - static_cast<int>(last - row.rbegin()), n - 1);
         auto same = std::find(profileRows.begin(), profileRows.end(), row);
         if (same == profileRows.end()) same = profileRows.insert(profileRows.end(), std::move(row));
+        const float sagitta =
+            steepest > 0.0f ? std::clamp(2.0f * kEdgeError / steepest, kFinestSagitta, kCoarsestSagitta) : kCoarsestSagitta;
         return Span{static_cast<float>(same - profileRows.begin()), static_cast<float>(from) / (n - 1),
-                    static_cast<float>(to) / (n - 1)};
+                    static_cast<float>(to) / (n - 1), sagitta};
     }
 
     void Begin(bool profiled) { mesh.groups.push_back({{}, 0.0f, mesh.quads.size(), 0, profiled}); }
