@@ -60,9 +60,8 @@ public:
         const float reach = profile.Reach();
         // Signed distances in pixels the strip spans; it ends at the centre of a small circle.
         const float inner = std::max(-reach, -radius);
-        const std::optional<Span> span =
-            Row([&](float t) { return profile.At(inner + t * (reach - inner)); }, reach - inner);
         auto across = [&](float t) { return inner + t * (reach - inner); };
+        const std::optional<Span> span = Row([&](float t) { return profile.At(across(t)); }, reach - inner);
         // Whole sectors of the inside's polygon share its corners.
         const float sagitta = span ? span->sagitta : kCoarsestSagitta;
         const int perSector =
