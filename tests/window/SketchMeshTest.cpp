@@ -47,7 +47,8 @@ private:
 
     std::array<float, 4> Profile(float u, float v) const {
         const Image& rows = mesh.Profiles();
-        const int row = std::clamp(static_cast<int>(v * static_cast<float>(rows.Height())), 0, rows.Height() - 1);
+        const int row =
+            std::clamp(static_cast<int>(v * static_cast<float>(rows.Height())), 0, rows.Height() - 1);
         const float at = u * static_cast<float>(rows.Width()) - 0.5f;
         const int left = std::clamp(static_cast<int>(std::floor(at)), 0, rows.Width() - 1);
         const int right = std::min(left + 1, rows.Width() - 1);
@@ -68,14 +69,17 @@ private:
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 // Off the pixel centre by a hair, so no centre lies on an edge two triangles share.
-                const float px = static_cast<float>(x) + 0.5f + 1.3e-4f, py = static_cast<float>(y) + 0.5f + 0.7e-4f;
+                const float px = static_cast<float>(x) + 0.5f + 1.3e-4f,
+                            py = static_cast<float>(y) + 0.5f + 0.7e-4f;
                 const float wa = ((pb[0] - px) * (pc[1] - py) - (pb[1] - py) * (pc[0] - px)) / area;
                 const float wb = ((pc[0] - px) * (pa[1] - py) - (pc[1] - py) * (pa[0] - px)) / area;
                 const float wc = 1.0f - wa - wb;
                 if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
-                auto blend = [&](float QuadVertex::*field) { return a.*field * wa + b.*field * wb + c.*field * wc; };
-                std::array<float, 4> colour{blend(&QuadVertex::r), blend(&QuadVertex::g), blend(&QuadVertex::b),
-                                            blend(&QuadVertex::a)};
+                auto blend = [&](float QuadVertex::*field) {
+                    return a.*field * wa + b.*field * wb + c.*field * wc;
+                };
+                std::array<float, 4> colour{blend(&QuadVertex::r), blend(&QuadVertex::g),
+                                            blend(&QuadVertex::b), blend(&QuadVertex::a)};
                 if (profiled) {
                     const auto texel = Profile(blend(&QuadVertex::u), blend(&QuadVertex::v));
                     for (std::size_t i = 0; i < 4; ++i) colour[i] *= texel[i];
@@ -121,8 +125,8 @@ TEST(SketchMesh, DrawsWhatTheCanvasPaints) {
         for (int x = 0; x < kSide; ++x) {
             const Image::Pixel e = expected.At(x, y), d = drawn.At(x, y);
             int off = 0;
-            for (const auto& [pe, pd] : {std::pair{e.r, d.r}, std::pair{e.g, d.g}, std::pair{e.b, d.b},
-                                         std::pair{e.a, d.a}}) {
+            for (const auto& [pe, pd] :
+                 {std::pair{e.r, d.r}, std::pair{e.g, d.g}, std::pair{e.b, d.b}, std::pair{e.a, d.a}}) {
                 off = std::max(off, std::abs(pe - pd));
             }
             total += off;

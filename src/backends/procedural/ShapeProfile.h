@@ -44,7 +44,8 @@ public:
             const float coverage = std::clamp(halfStroke + 0.5f - std::fabs(d), 0.0f, 1.0f);
             if (coverage > 0.0f) {
                 const float centre = std::clamp(1.0f - std::fabs(d) / std::max(halfStroke, 0.5f), 0.0f, 1.0f);
-                over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a), style.whiteCore * centre),
+                over(Color::Lerp(style.stroke, Color::White().WithAlpha(style.stroke.a),
+                                 style.whiteCore * centre),
                      coverage);
             }
         }

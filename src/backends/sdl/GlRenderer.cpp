@@ -354,7 +354,8 @@ void GlRenderer::Draw(Renderer& renderer) {
 GlRenderer::Flash GlRenderer::FlashOf(const Renderer& renderer) {
     if (!renderer.material || renderer.material->ShaderName() != "fill flash") return {};
     const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    return {values.ColorOf(PropertyIds().fillColor, Color::White()), values.Float(PropertyIds().fillPhase, 0.0f)};
+    return {values.ColorOf(PropertyIds().fillColor, Color::White()),
+            values.Float(PropertyIds().fillPhase, 0.0f)};
 }
 
 Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
@@ -390,8 +391,8 @@ void GlRenderer::DrawSprite(const Sprite& sprite) {
     AddVisible(Placement(sprite.transform()), entry, hx, hy, false, drawn);
 }
 
-void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
-                            Flash flash) {
+void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale,
+                            Color color, Flash flash) {
     const SketchMesh& mesh = *entry.shapes;
     const Vector2 ex = placement.ex * scale.x, ey = placement.ey * scale.y;
     const std::array<float, 9>& m = view.matrix;
@@ -401,9 +402,10 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
     const float reachX = stretch * std::hypot(m[0], m[3]), reachY = stretch * std::hypot(m[1], m[4]);
     const float phase = std::clamp(flash.phase, 0.0f, 1.0f);
     std::size_t g = 0;
-    if (const auto& inside = mesh.PlainInside(); inside && color.a == 1.0f && !(phase > 0.0f) &&
-                                                 ViewWithin(placement.At(inside->centre.x * scale.x, inside->centre.y * scale.y),
-                                                            inside->radius * std::min(ex.Magnitude(), ey.Magnitude()))) {
+    const auto& inside = mesh.PlainInside();
+    if (inside && color.a == 1.0f && !(phase > 0.0f) &&
+        ViewWithin(placement.origin + ex * inside->centre.x + ey * inside->centre.y,
+                   inside->radius * std::min(ex.Magnitude(), ey.Magnitude()))) {
         // llvmpipe clears a target for next to nothing, and fills it pixel by pixel.
         batch.Flush();
         glClearColor(inside->color.r * color.r, inside->color.g * color.g, inside->color.b * color.b, 1.0f);
@@ -415,7 +417,8 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
         const SketchMesh::Group& group = mesh.Groups()[g];
         const Vector2 at = placement.origin + ex * group.centre.x + ey * group.centre.y;
         const float x = m[0] * at.x + m[3] * at.y + m[6], y = m[1] * at.x + m[4] * at.y + m[7];
-        if (std::fabs(x) > 1.0f + group.radius * reachX || std::fabs(y) > 1.0f + group.radius * reachY) continue;
+        if (std::fabs(x) > 1.0f + group.radius * reachX || std::fabs(y) > 1.0f + group.radius * reachY)
+            continue;
         if (group.profiled) {
             UseSprite(entry.texture, flash.color, flash.phase);
         } else {

@@ -100,7 +100,8 @@ public:
         const float lo = across(span->t0), hi = across(span->t1);
         for (int s = 0; s < segments; ++s) {
             Begin(true);
-            Profiled({point(s, lo), point(s + 1, lo), point(s + 1, hi), point(s, hi)}, span->t0, span->t1, span->row);
+            Profiled({point(s, lo), point(s + 1, lo), point(s + 1, hi), point(s, hi)}, span->t0, span->t1,
+                     span->row);
             End();
         }
     }
@@ -123,7 +124,8 @@ public:
         for (const auto& [tip, away] : {std::pair{a, along * -1.0f}, std::pair{b, along}}) {
             const Vector2 end = tip, out = away * width, left = side;
             auto point = [&](int segment) {
-                const float angle = math::kPi * (static_cast<float>(segment) / static_cast<float>(segments) - 0.5f);
+                const float angle =
+                    math::kPi * (static_cast<float>(segment) / static_cast<float>(segments) - 0.5f);
                 return end + out * std::cos(angle) + left * std::sin(angle);
             };
             for (int s = 0; s < segments; ++s) {
@@ -137,7 +139,9 @@ public:
         const int rows = static_cast<int>(profileRows.size());
         mesh.profiles = Image(SketchMesh::kProfileTexels, std::max(rows, 1));
         for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < SketchMesh::kProfileTexels; ++x) mesh.profiles.Set(x, y, profileRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+            for (int x = 0; x < SketchMesh::kProfileTexels; ++x)
+                mesh.profiles.Set(x, y,
+                                  profileRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
         }
         // Rows were counted while the height was not known yet: to the centre of each row.
         for (const SketchMesh::Group& group : mesh.groups) {
@@ -202,8 +206,9 @@ private:
         const int to = std::min(n - static_cast<int>(last - row.rbegin()), n - 1);
         auto same = std::find(profileRows.begin(), profileRows.end(), row);
         if (same == profileRows.end()) same = profileRows.insert(profileRows.end(), std::move(row));
-        const float sagitta =
-            steepest > 0.0f ? std::clamp(2.0f * kEdgeError / steepest, kFinestSagitta, kCoarsestSagitta) : kCoarsestSagitta;
+        const float sagitta = steepest > 0.0f
+                                  ? std::clamp(2.0f * kEdgeError / steepest, kFinestSagitta, kCoarsestSagitta)
+                                  : kCoarsestSagitta;
         return Span{static_cast<float>(same - profileRows.begin()), static_cast<float>(from) / (n - 1),
                     static_cast<float>(to) / (n - 1), sagitta};
     }
