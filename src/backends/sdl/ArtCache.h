@@ -18,10 +18,10 @@ namespace twintilt {
 class SpriteCollection;
 
 // Textures made from the procedural art, drawn the first time they are asked for and kept.
-// Sprite frames are kept for the run: the small ones together in an atlas, and those better
-// drawn as shapes as quads of their shapes. Character poses are kept per quantised time step; drawing
-// new poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows
-// its previous one), and the least recently shown poses go when there are too many.
+// Sprite frames are kept for the run: the small ones together in an atlas, and the frames better
+// drawn as shapes as quads instead. Character poses are kept per quantised time step; drawing new
+// poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows its
+// previous one), and the least recently shown poses go when there are too many.
 class ArtCache {
 public:
     struct Entry {
