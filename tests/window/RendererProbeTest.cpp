@@ -299,6 +299,75 @@ TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     }
 }
 
+TEST_F(RendererProbe, RingsOfAnySlotsWaveTheirOwnSurroundingsAsTheyDoAlone) {
+    // Two rings whose reaches overlap in the middle, in slots other than the first.
+    constexpr std::size_t kLeft = 2, kRight = 5;
+    const auto scene = [](bool left, bool right) {
+        return [left, right](Probe& p) {
+            for (int i = -8; i <= 8; ++i)
+                p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
+            static RenderTexture target{320, 180, 16, 0};
+            p.camera.targetTexture = &target;
+            PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
+            post.source = &target;
+            post.material = &p.wave;
+            std::array<PropertyBlock::Vector4, 8> placed{};
+            placed[kLeft] = {110.0f / 320.0f, 0.5f, 0.0f, 0.0f};
+            placed[kRight] = {190.0f / 320.0f, 0.5f, 0.0f, 0.0f};
+            std::array<float, 8> radius{}, sizes{}, actives{};
+            radius[kLeft] = radius[kRight] = 0.3f;
+            sizes[kLeft] = sizes[kRight] = 0.6f;
+            actives[kLeft] = left ? 1.0f : 0.0f;
+            actives[kRight] = right ? 1.0f : 0.0f;
+            p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.05f);
+            p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), radius);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), sizes);
+            p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), actives);
+        };
+    };
+    const auto both = Render(display, scene(true, true));
+    const auto leftOnly = Render(display, scene(true, false));
+    const auto rightOnly = Render(display, scene(false, true));
+    ASSERT_TRUE(both && leftOnly && rightOnly);
+    // A ring reaches 60 pixels from its centre; a tile's field takes in its neighbours' rings.
+    const auto within = [](std::uint32_t x, std::uint32_t y, float centre, float distance) {
+        const float dx = static_cast<float>(x) - centre, dy = static_cast<float>(y) - 90.0f;
+        return dx * dx + dy * dy < distance * distance;
+    };
+    // Linear filtering may round a colour by a step where nothing moves; a ring moves stripes.
+    const auto moved = [](std::array<int, 3> a, std::array<int, 3> b) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (std::abs(a[i] - b[i]) > 48) return true;
+        }
+        return false;
+    };
+    std::size_t leftMoved = 0, rightMoved = 0;
+    for (std::uint32_t y = 0; y < 180; ++y) {
+        for (std::uint32_t x = 0; x < 320; ++x) {
+            if (within(x, y, 110.0f, 60.0f) && !within(x, y, 190.0f, 100.0f)) {
+                ExpectNear(At(*both, x, y), At(*leftOnly, x, y), 2, "around the left ring alone");
+                leftMoved += moved(At(*both, x, y), At(*rightOnly, x, y)) ? 1 : 0;
+            }
+            if (within(x, y, 190.0f, 60.0f) && !within(x, y, 110.0f, 100.0f)) {
+                ExpectNear(At(*both, x, y), At(*rightOnly, x, y), 2, "around the right ring alone");
+                rightMoved += moved(At(*both, x, y), At(*leftOnly, x, y)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(leftMoved, 100u);
+    EXPECT_GT(rightMoved, 100u);
+    // Where both reach, the picture is neither ring's alone.
+    std::size_t mixed = 0;
+    for (std::uint32_t y = 60; y < 120; ++y) {
+        for (std::uint32_t x = 130; x < 170; ++x) {
+            const auto colour = At(*both, x, y);
+            mixed += moved(colour, At(*leftOnly, x, y)) && moved(colour, At(*rightOnly, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(mixed, 8u);
+}
+
 TEST_F(RendererProbe, BarsDrawnOverThePictureFromEdgeToEdgeAreLeftOutOfItWithoutAGap) {
     // A red picture through a strong ring centred on the edge of a white bar along the bottom,
     // 36 pixels high, drawn over it by a later camera.

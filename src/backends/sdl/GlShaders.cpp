@@ -41,6 +41,15 @@ void main() {
 }
 )";
 
+const char* const GlShaders::kOpaqueCopy = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+void main() {
+    gl_FragColor = vec4(texture2D(uTexture, vUv).rgb, 1.0);
+}
+)";
+
 const char* const GlShaders::kSolid = R"(
 precision mediump float;
 varying vec4 vColor;
@@ -105,14 +114,43 @@ const float kNoPush = 128.0 / 255.0;
 const float kPushStep = kPushRange * 255.0 / 127.0;
 )";
 
-const char* const GlShaders::kWaveField = R"(
-// kRings, defined before this source, is the number of rings to look at: the renderer puts the
-// live rings that reach the drawn tiles first. What depends on a ring alone is worked out once
-// on the CPU: llvmpipe would do it again for every pixel.
-uniform vec4 uRings[8];  // centre (in texture coordinates scaled by uScale), 1 / width, radius / width
+const char* const GlShaders::kWaveFieldVertex = R"(
+// kRings, defined before this source, is the number of rings reaching the quads drawn; each
+// quad's colour red holds which, one bit per slot. What depends on a ring alone is worked out
+// once on the CPU, and the offset from its centre at the corners, where it is linear across the
+// quad: llvmpipe would do either again for every pixel.
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec4 uRings[8];  // per slot: centre (in texture coordinates scaled by uScale), 1 / width, radius / width
 uniform float uFades[8];
 uniform vec2 uScale;     // (2 * aspect, 2): distances in units of half the view height
-varying vec2 vUv;
+// Per ring reaching: the offset from its centre in ring widths, its radius in widths, its fade.
+varying vec4 vRings[kRings];
+void main() {
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+    vec2 p = aUv * uScale;
+    for (int k = 0; k < kRings; ++k) vRings[k] = vec4(0.0);
+    float rest = aColor.r;
+    float taken = 0.0;
+    for (int slot = 0; slot < 8; ++slot) {
+        float reaching = mod(rest, 2.0);
+        rest = floor(rest / 2.0);
+        if (reaching > 0.5) {
+            vec4 ring = uRings[slot];
+            vec4 value = vec4((p - ring.xy) * ring.z, ring.w, uFades[slot]);
+            // Varyings take constant indices only.
+            for (int k = 0; k < kRings; ++k) {
+                if (taken == float(k)) vRings[k] = value;
+            }
+            taken += 1.0;
+        }
+    }
+}
+)";
+
+const char* const GlShaders::kWaveField = R"(
+varying vec4 vRings[kRings];
 // exp(-t) for t >= 0 as the 16th power of its (1,1) Pade step: within 0.0005 of it everywhere,
 // and vector arithmetic where exp() costs llvmpipe a libm call per pixel.
 float Falloff(float t) {
@@ -123,16 +161,15 @@ float Falloff(float t) {
     return f * f;
 }
 void main() {
-    vec2 p = vUv * uScale;
     vec2 push = vec2(0.0);
     float light = 0.0;
     for (int i = 0; i < kRings; ++i) {
-        vec2 d = p - uRings[i].xy;
+        vec2 d = vRings[i].xy;
         float dist = length(d);
         // Distance from the ring in ring widths; the picture is pulled towards the ring.
-        float x = dist * uRings[i].z - uRings[i].w;
-        float ring = Falloff(x * x) * uFades[i];
-        push += d * (dist > 0.0001 ? -x * ring / dist : 0.0);
+        float x = dist - vRings[i].z;
+        float ring = Falloff(x * x) * vRings[i].w;
+        push += d * (dist > 0.001 ? -x * ring / dist : 0.0);
         light += ring;
     }
     gl_FragColor = vec4(clamp(push / kPushStep + kNoPush, 0.0, 1.0), min(light, 1.0), 1.0);

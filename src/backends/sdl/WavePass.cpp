@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "backends/sdl/GlShaders.h"
@@ -37,10 +38,11 @@ bool WavePass::Init(std::string& error) {
         GlShaders::kWaveCoding;
     for (std::size_t n = 0; n < WaveReach::kSlots; ++n) {
         GlProgram& program = fieldPrograms[n];
-        const std::string source = "#define kRings " + std::to_string(n + 1) + "\n" + coding + GlShaders::kWaveField;
-        if (!program.Build("wave field", GlShaders::kVertex, source.c_str(), error)) return false;
-        fieldUniforms[n] = {program.Uniform("uView"), program.Uniform("uRings"), program.Uniform("uFades"),
-                            program.Uniform("uScale")};
+        const std::string count = "#define kRings " + std::to_string(n + 1) + "\n";
+        const std::string vertex = count + GlShaders::kWaveFieldVertex;
+        const std::string fragment = count + coding + GlShaders::kWaveField;
+        if (!program.Build("wave field", vertex.c_str(), fragment.c_str(), error)) return false;
+        fieldUniforms[n] = {program.Uniform("uRings"), program.Uniform("uFades"), program.Uniform("uScale")};
     }
     for (std::size_t i = 0; i < screenPrograms.size(); ++i) {
         GlProgram& program = screenPrograms[i];
@@ -53,7 +55,7 @@ bool WavePass::Init(std::string& error) {
         glUniform1i(screenUniforms[i].picture, 0);
         glUniform1i(screenUniforms[i].field, 1);
     }
-    if (!copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kPlainSprite, error)) return false;
+    if (!copyProgram.Build("copy", GlShaders::kVertex, GlShaders::kOpaqueCopy, error)) return false;
     copyView = copyProgram.Uniform("uView");
     return true;
 }
@@ -174,36 +176,39 @@ void WavePass::DrawField(QuadBatch& batch) {
     const float uMax = static_cast<float>(field->Width() * kFieldTexel) / static_cast<float>(width);
     const float vMax = static_cast<float>(field->Height() * kFieldTexel) / static_cast<float>(height);
     fieldRects.clear();
+    unsigned reached = 0;
     for (const CellRect& r : merger.Merge(fieldRings, columns)) {
-        if (r.label != 0) fieldRects.push_back({r.label, Tiles(r, uMax, vMax)});
+        if (r.label == 0) continue;
+        // Quads name their rings in their colour, so one draw takes every quad of as many rings.
+        FieldRect& rect = fieldRects.emplace_back(FieldRect{r.label, Tiles(r, uMax, vMax)});
+        for (QuadVertex& corner : rect.corners) corner.r = static_cast<float>(r.label);
+        reached |= r.label;
     }
-    std::sort(fieldRects.begin(), fieldRects.end(),
-              [](const FieldRect& a, const FieldRect& b) { return a.rings < b.rings; });
+    std::sort(fieldRects.begin(), fieldRects.end(), [](const FieldRect& a, const FieldRect& b) {
+        return std::popcount(a.rings) < std::popcount(b.rings);
+    });
+    std::array<float, WaveReach::kSlots * 4> ringValues{};
+    std::array<float, WaveReach::kSlots> fades{};
+    for (unsigned slot = 0; slot < WaveReach::kSlots; ++slot) {
+        if ((reached & (1u << slot)) == 0) continue;
+        const WaveReach::ShaderRing ring = reach->ForShader(slot);
+        ringValues[slot * 4] = ring.x;
+        ringValues[slot * 4 + 1] = ring.y;
+        ringValues[slot * 4 + 2] = ring.inverseWidth;
+        ringValues[slot * 4 + 3] = ring.radiusInWidths;
+        fades[slot] = ring.fade;
+    }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (std::size_t first = 0; first < fieldRects.size();) {
-        const unsigned ringSet = fieldRects[first].rings;
-        std::array<float, WaveReach::kSlots * 4> ringValues{};
-        std::array<float, WaveReach::kSlots> fades{};
-        int count = 0;
-        for (unsigned slot = 0; slot < WaveReach::kSlots; ++slot) {
-            if ((ringSet & (1u << slot)) == 0) continue;
-            const WaveReach::ShaderRing ring = reach->ForShader(slot);
-            const auto n = static_cast<std::size_t>(count++);
-            ringValues[n * 4] = ring.x;
-            ringValues[n * 4 + 1] = ring.y;
-            ringValues[n * 4 + 2] = ring.inverseWidth;
-            ringValues[n * 4 + 3] = ring.radiusInWidths;
-            fades[n] = ring.fade;
-        }
+        const int count = std::popcount(fieldRects[first].rings);
         // Only live rings reach a tile, so the program for this many needs no check of its own.
         const auto index = static_cast<std::size_t>(count - 1);
         const FieldUniforms& uniforms = fieldUniforms[index];
         fieldPrograms[index].Use();
-        glUniformMatrix3fv(uniforms.view, 1, GL_FALSE, kIdentity.data());
-        glUniform4fv(uniforms.rings, count, ringValues.data());
-        glUniform1fv(uniforms.fades, count, fades.data());
+        glUniform4fv(uniforms.rings, WaveReach::kSlots, ringValues.data());
+        glUniform1fv(uniforms.fades, WaveReach::kSlots, fades.data());
         glUniform2f(uniforms.scale, 2.0f * aspect, 2.0f);
-        for (; first < fieldRects.size() && fieldRects[first].rings == ringSet; ++first)
+        for (; first < fieldRects.size() && std::popcount(fieldRects[first].rings) == count; ++first)
             batch.Add(fieldRects[first].corners);
         batch.Flush();
     }

@@ -53,7 +53,7 @@ private:
     // check costs llvmpipe much, so the others go without.
     enum Tile : unsigned { kCopied, kWaved, kWavedAtEdge, kHidden };
     struct FieldUniforms {
-        int view = -1, rings = -1, fades = -1, scale = -1;
+        int rings = -1, fades = -1, scale = -1;
     };
     struct ScreenUniforms {
         int view = -1, picture = -1, field = -1, fieldScale = -1, shift = -1, drawn = -1;
