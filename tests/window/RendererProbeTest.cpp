@@ -238,6 +238,21 @@ TEST_F(RendererProbe, TheArenaFloorIsDrawnAsItsShapes) {
     ExpectNear(At(*edge, 100, 60), {0, 0, 0}, 3, "beyond the edge");
     ExpectNear(At(*edge, 200, 60), disc, 3, "inside the edge");
     EXPECT_GT(At(*edge, 142, 60)[2], disc[2] + 30) << "the bright rim";
+    // Drawn first after the camera's clear, the floor fills the view and draws what lies round
+    // its disc; after anything else it draws its disc: both leave the same picture.
+    auto second = Render(display, [&](Probe& p) {
+        floor(p, {27.0f, 0.0f, 0.0f}).sortingOrder = 1;
+        p.Quad({1, 1, 1, 1}, 0, {-20.0f, 0.0f, 0.0f}, {0.01f, 0.01f});
+    });
+    ASSERT_TRUE(second);
+    std::size_t different = 0;
+    for (std::uint32_t y = 0; y < 180; ++y) {
+        for (std::uint32_t x = 0; x < 320; ++x) {
+            const auto a = At(*edge, x, y), b = At(*second, x, y);
+            for (std::size_t i = 0; i < 3; ++i) different += std::abs(a[i] - b[i]) > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(different, 0u);
 
     auto flashed = Render(display, [&](Probe& p) {
         Sprite& sprite = floor(p, {});

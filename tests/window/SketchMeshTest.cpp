@@ -23,12 +23,18 @@ public:
 
     Image Paint() {
         for (const SketchMesh::Group& group : mesh.Groups()) {
-            for (std::size_t q = group.first; q < group.first + group.count; ++q) {
-                const auto& quad = mesh.Quads()[q];
-                Triangle(quad[0], quad[1], quad[2], group.profiled);
-                Triangle(quad[0], quad[2], quad[3], group.profiled);
-            }
+            for (std::size_t q = group.first; q < group.first + group.count; ++q)
+                Cover(mesh.Quads()[q], group.profiled);
         }
+        return Picture();
+    }
+
+    void Cover(const std::array<QuadVertex, 4>& quad, bool profiled) {
+        Triangle(quad[0], quad[1], quad[2], profiled);
+        Triangle(quad[0], quad[2], quad[3], profiled);
+    }
+
+    Image Picture() const {
         Image image(kSide, kSide);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
@@ -150,6 +156,27 @@ TEST(SketchMesh, KnowsTheOpaqueFirstDiscAndItsPlainInside) {
     EXPECT_LT(inside.radius, 3.2f);
     EXPECT_GT(inside.radius, 2.8f);
     EXPECT_EQ(inside.color, (Color{0.2f, 0.1f, 0.4f, 1.0f}));
+
+    // The inside's groups and the quads around them cover every pixel once: at half opacity,
+    // twice would show three quarters, and a gap nothing.
+    MeshPainter painter(*mesh);
+    auto halfGrey = [](std::array<QuadVertex, 4> quad) {
+        for (QuadVertex& v : quad) v.r = v.g = v.b = v.a = 0.5f;
+        return quad;
+    };
+    for (std::size_t g = 0; g < inside.groups; ++g) {
+        const SketchMesh::Group& group = mesh->Groups()[g];
+        for (std::size_t q = group.first; q < group.first + group.count; ++q)
+            painter.Cover(halfGrey(mesh->Quads()[q]), false);
+    }
+    ASSERT_FALSE(inside.around.empty());
+    for (const auto& quad : inside.around) painter.Cover(halfGrey(quad), false);
+    const Image covered = painter.Picture();
+    std::size_t wrong = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) wrong += std::abs(covered.At(x, y).a - 128) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0u);
 
     // A translucent disc, or one drawn after something else, leaves the inside to its quads.
     Sketch faint;

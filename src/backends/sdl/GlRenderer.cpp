@@ -310,7 +310,13 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     if (target) LimitToOpenBand(*target);
     view = CameraView(camera);
     currentProgram = nullptr;
-    for (Renderer* renderer : renderList.For(scene, camera)) Draw(*renderer);
+    if (camera.clearColor)
+        clearedTo = Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f};
+    for (Renderer* renderer : renderList.For(scene, camera)) {
+        Draw(*renderer);
+        clearedTo.reset();
+    }
+    clearedTo.reset();
     Blend(true);
     batch.Flush();
     glDisable(GL_SCISSOR_TEST);
@@ -401,19 +407,11 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
     const float stretch = std::max(ex.Magnitude(), ey.Magnitude());
     const float reachX = stretch * std::hypot(m[0], m[3]), reachY = stretch * std::hypot(m[1], m[4]);
     const float phase = std::clamp(flash.phase, 0.0f, 1.0f);
-    std::size_t g = 0;
-    const auto& inside = mesh.PlainInside();
-    if (inside && color.a == 1.0f && !(phase > 0.0f) &&
-        ViewWithin(placement.origin + ex * inside->centre.x + ey * inside->centre.y,
-                   inside->radius * std::min(ex.Magnitude(), ey.Magnitude()))) {
-        // llvmpipe clears a target for next to nothing, and fills it pixel by pixel.
-        batch.Flush();
-        glClearColor(inside->color.r * color.r, inside->color.g * color.g, inside->color.b * color.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        g = inside->groups;
-    }
+    const bool plain = !(phase > 0.0f) && color.a == 1.0f;
+    const std::size_t first =
+        plain && ClearToInside(mesh, placement, ex, ey, color) ? mesh.PlainInside()->groups : 0;
     const std::vector<std::array<QuadVertex, 4>>& quads = mesh.Quads();
-    for (; g < mesh.Groups().size(); ++g) {
+    for (std::size_t g = first; g < mesh.Groups().size(); ++g) {
         const SketchMesh::Group& group = mesh.Groups()[g];
         const Vector2 at = placement.origin + ex * group.centre.x + ey * group.centre.y;
         const float x = m[0] * at.x + m[3] * at.y + m[6], y = m[1] * at.x + m[4] * at.y + m[7];
@@ -446,6 +444,47 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
             batch.Add(quad);
         }
     }
+}
+
+bool GlRenderer::ClearToInside(const SketchMesh& mesh, const Placement& placement, Vector2 ex, Vector2 ey,
+                               Color color) {
+    const auto& inside = mesh.PlainInside();
+    if (!inside) return false;
+    const Vector2 centre = placement.origin + ex * inside->centre.x + ey * inside->centre.y;
+    const float radius = inside->radius * std::min(ex.Magnitude(), ey.Magnitude());
+    const bool covers = ViewWithin(centre, radius);
+    // Round the inside lies what the camera cleared to, drawn as the quads around it.
+    const bool aroundKnown = clearedTo && ViewWithin(centre, radius * SketchMesh::Inside::kAroundReach);
+    if (!covers && !aroundKnown) return false;
+    batch.Flush();
+    // llvmpipe clears a target for next to nothing, and fills it pixel by pixel. Before anything
+    // is drawn a clear of the whole target only changes the colour the camera cleared it to; the
+    // scissored band's outside is never shown.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (aroundKnown && scissored) glDisable(GL_SCISSOR_TEST);
+    glClearColor(inside->color.r * color.r, inside->color.g * color.g, inside->color.b * color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (aroundKnown && scissored) glEnable(GL_SCISSOR_TEST);
+    if (covers) return true;
+    Use(solidProgram, solidView, 0);
+    Blend(false);
+    const Color c = *clearedTo;
+    const std::array<float, 9>& m = view.matrix;
+    for (std::array<QuadVertex, 4> quad : inside->around) {
+        int left = 0, right = 0, below = 0, above = 0;
+        for (QuadVertex& v : quad) {
+            const Vector2 w = placement.origin + ex * v.x + ey * v.y;
+            v = {w.x, w.y, 0.0f, 0.0f, c.r, c.g, c.b, 1.0f};
+            const float x = m[0] * w.x + m[3] * w.y + m[6], y = m[1] * w.x + m[4] * w.y + m[7];
+            left += x < -1.0f;
+            right += x > 1.0f;
+            below += y < -1.0f;
+            above += y > 1.0f;
+        }
+        if (left == 4 || right == 4 || below == 4 || above == 4) continue;
+        batch.Add(quad);
+    }
+    return true;
 }
 
 bool GlRenderer::ViewWithin(Vector2 centre, float radius) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,10 @@ private:
     // A frame drawn as its shapes, leaving out what lies off the view.
     void DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
                     Flash flash);
+    // Fills the target with the plain inside of `mesh` instead of drawing its first groups, when
+    // that leaves the same picture; returns whether it did.
+    bool ClearToInside(const SketchMesh& mesh, const Placement& placement, Vector2 ex, Vector2 ey,
+                       Color color);
     // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
     // left to right when `flipX`.
     void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
@@ -147,6 +152,8 @@ private:
     Color currentFillColor = Color::White();
     float currentFillPhase = 0.0f;
     bool blending = true;
+    // The colour the camera being drawn cleared its target to, while nothing is drawn over it.
+    std::optional<Color> clearedTo;
     int screenWidth = 1;
     int screenHeight = 1;
     bool warmed = false;

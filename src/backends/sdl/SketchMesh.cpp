@@ -93,7 +93,18 @@ public:
                 // The fan's polygon holds the circle through the middles of its sides.
                 const float apothem =
                     (radius + inner) * outward * std::cos(math::kPi / static_cast<float>(segments)) / pixels;
-                mesh.inside = SketchMesh::Inside{circle.center, apothem, inside, mesh.groups.size()};
+                mesh.inside = SketchMesh::Inside{circle.center, apothem, inside, mesh.groups.size(), {}};
+                auto near = [&](int segment) {
+                    const Vector2 p = point(segment, inner);
+                    return QuadVertex{p.x, p.y, 0.0f, 0.0f};
+                };
+                auto far = [&](int segment) {
+                    const Vector2 p = circle.center + (point(segment, inner) - circle.center) *
+                                                          SketchMesh::Inside::kAroundReach;
+                    return QuadVertex{p.x, p.y, 0.0f, 0.0f};
+                };
+                for (int s = 0; s < segments; ++s)
+                    mesh.inside->around.push_back({near(s), near(s + 1), far(s + 1), far(s)});
             }
         }
         if (!span) return;

@@ -31,11 +31,17 @@ public:
 
     // The plain inside of a sketch that starts with a filled circle of an opaque colour: a view
     // wholly within `radius` of `centre` is all of `color` after the first `groups` groups.
+    // `around` is what those groups leave out within kAroundReach times `radius`: quads from each
+    // side of their polygon outwards, sharing its corners, so the two cover every pixel there
+    // once. A renderer that knows what lies beneath may fill the view with `color` and draw
+    // that over `around` instead of the groups.
     struct Inside {
+        static constexpr float kAroundReach = 4.0f;
         Vector2 centre;
         float radius = 0.0f;
         Color color;
         std::size_t groups = 0;
+        std::vector<std::array<QuadVertex, 4>> around;  // white, untextured
     };
 
     // Circles, and paths of separate straight lines; nothing for a sketch with any other shape.
