@@ -57,6 +57,32 @@ public:
     void OnPostRender(Camera& /*camera*/) override { engine().device().DrawTexture(*source, *material); }
 };
 
+// White stripes half a unit wide at every whole unit across the view.
+void Stripes(Probe& p) {
+    for (int i = -8; i <= 8; ++i)
+        p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
+}
+
+// The wave material's arrays, slot by slot.
+struct WaveRings {
+    std::array<PropertyBlock::Vector4, 8> positions{};
+    std::array<float, 8> radius{}, sizes{}, actives{};
+};
+
+// The camera's picture rendered into a texture and drawn to the screen through the wave.
+void ThroughWave(Probe& p, float amplitude, const WaveRings& rings) {
+    static RenderTexture target{320, 180, 16, 0};
+    p.camera.targetTexture = &target;
+    PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
+    post.source = &target;
+    post.material = &p.wave;
+    p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), amplitude);
+    p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), rings.positions);
+    p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), rings.radius);
+    p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), rings.sizes);
+    p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), rings.actives);
+}
+
 // Renders one frame of a scene in a child process at 320 x 180 and reads back the picture.
 std::optional<testing::StoredPng> Render(const std::string& display,
                                          const std::function<void(Probe&)>& build) {
@@ -268,30 +294,16 @@ TEST_F(RendererProbe, WaveIgnoresInactiveSlotsAndDisplacesAroundActiveOnes) {
     // A striped scene rendered into a texture and drawn through the wave material.
     const auto scene = [](bool active) {
         return [active](Probe& p) {
-            for (int i = -8; i <= 8; ++i)
-                p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
-            static RenderTexture target{320, 180, 16, 0};
-            p.camera.targetTexture = &target;
-            PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
-            post.source = &target;
-            post.material = &p.wave;
-            const std::array<PropertyBlock::Vector4, 8> centres{};
-            const std::array<float, 8> radius{0.3f, 0, 0, 0, 0, 0, 0, 0};
-            const std::array<float, 8> sizes{0.6f, 0, 0, 0, 0, 0, 0, 0};
-            const std::array<float, 8> actives{active ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0, 0};
-            std::array<PropertyBlock::Vector4, 8> placed = centres;
-            placed[0] = {0.5f, 0.5f, 0.0f, 0.0f};
-            p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.05f);
-            p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), radius);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), sizes);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), actives);
+            Stripes(p);
+            WaveRings rings;
+            rings.positions[0] = {0.5f, 0.5f, 0.0f, 0.0f};
+            rings.radius[0] = 0.3f;
+            rings.sizes[0] = 0.6f;
+            rings.actives[0] = active ? 1.0f : 0.0f;
+            ThroughWave(p, 0.05f, rings);
         };
     };
-    const auto plain = Render(display, [](Probe& p) {
-        for (int i = -8; i <= 8; ++i)
-            p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
-    });
+    const auto plain = Render(display, Stripes);
     const auto inactive = Render(display, scene(false));
     const auto active = Render(display, scene(true));
     ASSERT_TRUE(plain && inactive && active);
@@ -319,26 +331,15 @@ TEST_F(RendererProbe, RingsOfAnySlotsWaveTheirOwnSurroundingsAsTheyDoAlone) {
     constexpr std::size_t kLeft = 2, kRight = 5;
     const auto scene = [](bool left, bool right) {
         return [left, right](Probe& p) {
-            for (int i = -8; i <= 8; ++i)
-                p.Quad({1, 1, 1, 1}, 0, {static_cast<float>(i), 0.0f, 0.0f}, {0.0125f, 1.0f});
-            static RenderTexture target{320, 180, 16, 0};
-            p.camera.targetTexture = &target;
-            PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
-            post.source = &target;
-            post.material = &p.wave;
-            std::array<PropertyBlock::Vector4, 8> placed{};
-            placed[kLeft] = {110.0f / 320.0f, 0.5f, 0.0f, 0.0f};
-            placed[kRight] = {190.0f / 320.0f, 0.5f, 0.0f, 0.0f};
-            std::array<float, 8> radius{}, sizes{}, actives{};
-            radius[kLeft] = radius[kRight] = 0.3f;
-            sizes[kLeft] = sizes[kRight] = 0.6f;
-            actives[kLeft] = left ? 1.0f : 0.0f;
-            actives[kRight] = right ? 1.0f : 0.0f;
-            p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.05f);
-            p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), radius);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), sizes);
-            p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), actives);
+            Stripes(p);
+            WaveRings rings;
+            rings.positions[kLeft] = {110.0f / 320.0f, 0.5f, 0.0f, 0.0f};
+            rings.positions[kRight] = {190.0f / 320.0f, 0.5f, 0.0f, 0.0f};
+            rings.radius[kLeft] = rings.radius[kRight] = 0.3f;
+            rings.sizes[kLeft] = rings.sizes[kRight] = 0.6f;
+            rings.actives[kLeft] = left ? 1.0f : 0.0f;
+            rings.actives[kRight] = right ? 1.0f : 0.0f;
+            ThroughWave(p, 0.05f, rings);
         };
     };
     const auto both = Render(display, scene(true, true));
@@ -392,18 +393,12 @@ TEST_F(RendererProbe, BarsDrawnOverThePictureFromEdgeToEdgeAreLeftOutOfItWithout
         bar.gameObject().SetLayer("UI");
         const int barLayer = p.scene.layers().NameToLayer("UI");
         p.camera.cullingMask = ~(1u << barLayer);
-        static RenderTexture target{320, 180, 16, 0};
-        p.camera.targetTexture = &target;
-        PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
-        post.source = &target;
-        post.material = &p.wave;
-        std::array<PropertyBlock::Vector4, 8> placed{};
-        placed[0] = {0.5f, 0.2f, 0.0f, 0.0f};
-        p.wave.SetFloat(Shader::PropertyToID("_Amplitude"), 0.2f);
-        p.wave.SetVectorArray(Shader::PropertyToID("_WavePositions"), placed);
-        p.wave.SetFloatArray(Shader::PropertyToID("_WaveRadius"), std::array<float, 8>{0.1f});
-        p.wave.SetFloatArray(Shader::PropertyToID("_WaveSizes"), std::array<float, 8>{1.0f});
-        p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), std::array<float, 8>{1.0f});
+        WaveRings rings;
+        rings.positions[0] = {0.5f, 0.2f, 0.0f, 0.0f};
+        rings.radius[0] = 0.1f;
+        rings.sizes[0] = 1.0f;
+        rings.actives[0] = 1.0f;
+        ThroughWave(p, 0.2f, rings);
         GameObject& eye = p.scene.CreateGameObject("bar camera");
         eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
         Camera& overlay = eye.AddComponent<Camera>();
