@@ -34,7 +34,7 @@ public:
     // `around` is what those groups leave out within kAroundReach times `radius`: quads from each
     // side of their polygon outwards, sharing its corners, so the two cover every pixel there
     // once. A renderer that knows what lies beneath may fill the view with `color` and draw
-    // that over `around` instead of the groups.
+    // `around` in the colour beneath, instead of drawing the groups.
     struct Inside {
         static constexpr float kAroundReach = 4.0f;
         Vector2 centre;
