@@ -414,8 +414,9 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
     for (std::size_t g = first; g < mesh.Groups().size(); ++g) {
         const SketchMesh::Group& group = mesh.Groups()[g];
         const Vector2 at = placement.origin + ex * group.centre.x + ey * group.centre.y;
-        const float x = m[0] * at.x + m[3] * at.y + m[6], y = m[1] * at.x + m[4] * at.y + m[7];
-        if (std::fabs(x) > 1.0f + group.radius * reachX || std::fabs(y) > 1.0f + group.radius * reachY)
+        const Vector2 clip = view.ToClip(at);
+        if (std::fabs(clip.x) > 1.0f + group.radius * reachX ||
+            std::fabs(clip.y) > 1.0f + group.radius * reachY)
             continue;
         if (group.profiled) {
             UseSprite(entry.texture, flash.color, flash.phase);
@@ -469,17 +470,16 @@ bool GlRenderer::ClearToInside(const SketchMesh& mesh, const Placement& placemen
     Use(solidProgram, solidView, 0);
     Blend(false);
     const Color c = *clearedTo;
-    const std::array<float, 9>& m = view.matrix;
     for (std::array<QuadVertex, 4> quad : inside->around) {
         int left = 0, right = 0, below = 0, above = 0;
         for (QuadVertex& v : quad) {
             const Vector2 w = placement.origin + ex * v.x + ey * v.y;
             v = {w.x, w.y, 0.0f, 0.0f, c.r, c.g, c.b, 1.0f};
-            const float x = m[0] * w.x + m[3] * w.y + m[6], y = m[1] * w.x + m[4] * w.y + m[7];
-            left += x < -1.0f;
-            right += x > 1.0f;
-            below += y < -1.0f;
-            above += y > 1.0f;
+            const Vector2 clip = view.ToClip(w);
+            left += clip.x < -1.0f;
+            right += clip.x > 1.0f;
+            below += clip.y < -1.0f;
+            above += clip.y > 1.0f;
         }
         if (left == 4 || right == 4 || below == 4 || above == 4) continue;
         batch.Add(quad);
@@ -757,15 +757,13 @@ void GlRenderer::AddCover(const Sprite& sprite, const View& screenView) {
         art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), sprite.FrameSize());
     const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
     const Placement placement(sprite.transform());
-    const std::array<float, 9>& m = screenView.matrix;
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (const UvRect& r : entry.visible.opaque) {
         const std::array<QuadVertex, 4> quad = PictureRect(placement, r, entry.area, hx, hy, false, Color::White());
         std::array<Vector2, 4> pixels;
         for (std::size_t i = 0; i < 4; ++i) {
-            const float x = m[0] * quad[i].x + m[3] * quad[i].y + m[6];
-            const float y = m[1] * quad[i].x + m[4] * quad[i].y + m[7];
-            pixels[i] = {(x + 1.0f) * 0.5f * w, (y + 1.0f) * 0.5f * h};
+            const Vector2 clip = screenView.ToClip({quad[i].x, quad[i].y});
+            pixels[i] = {(clip.x + 1.0f) * 0.5f * w, (clip.y + 1.0f) * 0.5f * h};
         }
         cover.AddQuad(pixels);
     }

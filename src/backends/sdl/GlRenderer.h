@@ -16,6 +16,7 @@
 #include "backends/sdl/ScreenCover.h"
 #include "backends/sdl/WavePass.h"
 #include "core/Color.h"
+#include "core/Vector2.h"
 
 namespace twintilt {
 
@@ -63,6 +64,10 @@ private:
     };
     struct View {
         std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major world (or clip) to clip
+        [[nodiscard]] Vector2 ToClip(Vector2 world) const {
+            return {matrix[0] * world.x + matrix[3] * world.y + matrix[6],
+                    matrix[1] * world.x + matrix[4] * world.y + matrix[7]};
+        }
     };
     struct SpriteUniforms {
         int view = -1, texture = -1, fillColor = -1, fillPhase = -1;
