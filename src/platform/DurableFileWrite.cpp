@@ -48,10 +48,10 @@ bool FollowLinks(fs::path& file, std::string& problem) {
 
 // Opens a new file that no other write, in this process or another, is using.
 int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& problem) {
-    static std::atomic<unsigned> written{0};
+    static std::atomic<unsigned> writesStarted{0};
     const std::string prefix = file.filename().string() + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        temporary = file.parent_path() / (prefix + std::to_string(written++) + ".tmp");
+        temporary = file.parent_path() / (prefix + std::to_string(writesStarted++) + ".tmp");
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) return descriptor;
         if (errno != EEXIST) {

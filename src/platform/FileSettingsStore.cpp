@@ -32,15 +32,15 @@ bool IsStorableKey(std::string_view key) {
 
 std::string Reason(int code) { return std::system_category().message(code); }
 
-// Reads to the end; on failure returns false with errno set.
-bool ReadAll(int descriptor, std::string& text) {
+// Reads to the end; returns 0, or the error that stopped the reading.
+int ReadAll(int descriptor, std::string& text) {
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count == 0) return true;
+        if (count == 0) return 0;
         if (count < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         text.append(buffer, static_cast<std::size_t>(count));
     }
@@ -95,10 +95,9 @@ void FileSettingsStore::Load() {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return KeepInMemoryOnly(Reason(errno));
     std::string text;
-    const bool read = ReadAll(descriptor, text);
-    const int readError = errno;
+    const int readError = ReadAll(descriptor, text);
     ::close(descriptor);
-    if (!read) return KeepInMemoryOnly(Reason(readError));
+    if (readError != 0) return KeepInMemoryOnly(Reason(readError));
 
     int lineNumber = 0;
     for (std::string_view rest = text; !rest.empty();) {
