@@ -85,8 +85,9 @@ TEST(SimOptionsTest, AHugeValueIsQuotedShort) {
     std::string error;
     EXPECT_FALSE(SimOptions::Parse({"--seed", std::string(10 * 1024 * 1024, '7') + "x"}, error));
     EXPECT_LT(error.size(), 200u);
-    EXPECT_NE(error.find("--seed: expected a whole number, got \"777"), std::string::npos) << error;
-    EXPECT_NE(error.find("...\" (10485761 bytes)"), std::string::npos) << error;
+    EXPECT_NE(error.find("--seed: expected a whole number, got \"777"), std::string::npos)
+        << error.substr(0, 200);
+    EXPECT_NE(error.find("...\" (10485761 bytes)"), std::string::npos) << error.substr(0, 200);
 }
 
 }  // namespace
