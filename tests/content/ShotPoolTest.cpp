@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ContentWorld.h"
+#include "combat/Gyro.h"
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
 #include "combat/Weapon.h"
@@ -37,7 +38,9 @@ std::vector<Fire> TapAfterEveryCooldown(float frameTime, const std::string& weap
     PlayerManager& manager = *content.refs.playerManager;
     manager.Activate();
     manager.CanStartShooting();
-    world.StepSeconds(1.0f);
+    const float& roll = content.refs.gyro->eulerAngles.z;
+    for (int frame = 0; frame < 1000 && std::fabs(roll - 45.0f) > 0.05f; ++frame) world.Step();
+    EXPECT_NEAR(roll, 45.0f, 0.05f);
 
     PlayerActor* shooters[2] = {content.refs.playerOne, content.refs.playerTwo};
     for (Weapon* weapon : content.refs.weapons) {
@@ -68,7 +71,13 @@ std::vector<Fire> TapAfterEveryCooldown(float frameTime, const std::string& weap
         }
         world.Step();
     }
-    for (int i = 0; i < 2; ++i) fire[i].shots = counters[i].shots;
+    for (int i = 0; i < 2; ++i) {
+        fire[i].shots = counters[i].shots;
+        // Still the weapon's shots at the end, not the shooter's own after it ran out.
+        if (!weaponName.empty()) {
+            EXPECT_NE(shooters[i]->weapon, nullptr);
+        }
+    }
     return fire;
 }
 
