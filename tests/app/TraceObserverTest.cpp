@@ -88,8 +88,9 @@ TEST(TraceObserver, AnEnemyKilledOnItsSpawnFrameIsReportedAndCredited) {
     }
     ASSERT_NE(spawned, nullptr);
     const Vector3 at = spawned->transform().position();
-    for (const json& listed : game.observer.Snapshot()["enemies"])
-        EXPECT_FALSE(listed["tutorial"].get<bool>());
+    const json snapshot = game.observer.Snapshot();
+    ASSERT_FALSE(snapshot["enemies"].empty());
+    for (const json& listed : snapshot["enemies"]) EXPECT_FALSE(listed["tutorial"].get<bool>());
 
     // A shot strong enough for any enemy, standing where the enemy appears.
     auto& shot = *static_cast<Projectile*>(shooter.projectilePool->GetSprite());
