@@ -292,6 +292,8 @@ void GameManager::SetSession() {
     SetShake(IsOptionOn(&OptionsManager::shakePref));
     if (tutorialManager) ShowObject(tutorialManager->tutorialObject, false);
     if (tiltWarningManager) {
+        // A device left flat at the last game over must not carry its count into this session.
+        tiltWarningManager->ResetCheck();
         tiltWarningManager->OnShow.Subscribe<&GameManager::TiltWarningManager_OnShow>(this);
     }
 }
