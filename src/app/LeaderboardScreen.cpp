@@ -17,6 +17,7 @@ namespace {
 constexpr int kOrder = 500;  // above every screen of the game
 constexpr Color kRowColour{0.75f, 0.95f, 1.0f, 1.0f};
 constexpr Color kLatestColour{1.0f, 0.35f, 0.85f, 1.0f};
+constexpr Color kWarningColour{1.0f, 0.55f, 0.2f, 1.0f};
 
 TextMesh& AddText(Scene& scene, GameObject& parent, const char* name, float y, float size) {
     GameObject& object = scene.CreateGameObject(name, &parent);
@@ -39,7 +40,8 @@ LeaderboardScreen::LeaderboardScreen(Scene& scene, AssetLibrary& assets) {
         backdrop.SetLayer("UI");
         Sprite& sprite = backdrop.AddComponent<Sprite>();
         sprite.SetSprite(*ui, "backdrop");
-        sprite.color = {0.02f, 0.02f, 0.06f, 0.92f};
+        // Opaque: the game over title behind would read through any see-through dimming.
+        sprite.color = {0.02f, 0.02f, 0.06f, 1.0f};
         sprite.sortingOrder = kOrder;
     }
     TextMesh& title = AddText(scene, *root, "leaderboardTitle", 8.5f, 1.6f);
@@ -49,6 +51,8 @@ LeaderboardScreen::LeaderboardScreen(Scene& scene, AssetLibrary& assets) {
         rows[static_cast<std::size_t>(i)] =
             &AddText(scene, *root, "leaderboardRow", 5.6f - 1.35f * static_cast<float>(i), 0.9f);
     }
+    warning = &AddText(scene, *root, "leaderboardWarning", 7.0f, 0.7f);
+    warning->color = kWarningColour;
     notice = &AddText(scene, *root, "leaderboardNotice", -9.0f, 0.7f);
     root->SetActive(false);
 }
@@ -66,6 +70,7 @@ void LeaderboardScreen::Fill(const LocalGameServices& services) {
                    (entry.verified ? "  VERIFIED" : "");
         row.color = entry.latest ? kLatestColour : kRowColour;
     }
+    warning->text = view.warning;
     notice->text = view.notice.empty() ? "TOUCH TO CLOSE" : view.notice + "  -  TOUCH TO CLOSE";
 }
 
