@@ -84,7 +84,9 @@ void LocalGameServices::FinishPendingReports(std::chrono::milliseconds patience)
     while (!pending.empty()) {
         PendingReport left = std::move(pending.front());
         pending.pop_front();
-        if (warning) warning("the leaderboard stayed locked; the time " + FormatScore(left.run.score) + " s is not saved");
+        if (warning)
+            warning("the leaderboard stayed locked; the time " + FormatScore(left.run.score) +
+                    " s is not saved");
         Answer(left, false);
     }
 }

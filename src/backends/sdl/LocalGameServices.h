@@ -28,7 +28,8 @@ public:
     static constexpr std::chrono::milliseconds kRetryGap{250};
 
     // `warn` hears of scores that wait for a lock or are lost to it.
-    LocalGameServices(SqliteLeaderboard& leaderboard, bool runsOffline, SqliteLeaderboard::WarningSink warn = {},
+    LocalGameServices(SqliteLeaderboard& leaderboard, bool runsOffline,
+                      SqliteLeaderboard::WarningSink warn = {},
                       std::chrono::milliseconds retryGap = kRetryGap);
 
     // The run's random seed, stored with its scores.

@@ -96,7 +96,8 @@ bool SqliteLeaderboard::Fail(std::string_view what) {
 bool SqliteLeaderboard::Connect(int flags) {
     return sqlite3_open_v2(path.c_str(), &db, flags, nullptr) == SQLITE_OK &&
            sqlite3_extended_result_codes(db, 1) == SQLITE_OK &&
-           sqlite3_busy_timeout(db, static_cast<int>(std::min<long long>(busy.count(), INT_MAX))) == SQLITE_OK;
+           sqlite3_busy_timeout(db, static_cast<int>(std::min<long long>(busy.count(), INT_MAX))) ==
+               SQLITE_OK;
 }
 
 bool SqliteLeaderboard::Open(const std::filesystem::path& file, OpenMode mode) {
@@ -156,7 +157,8 @@ SqliteLeaderboard::Readiness SqliteLeaderboard::Ready() {
         return Ready();
     }
     if (isDamaged && checked == SQLITE_OK) {
-        if (warning) warning("leaderboard " + path + ": the file is damaged (" + verdict + "); it is left as it is");
+        if (warning)
+            warning("leaderboard " + path + ": the file is damaged (" + verdict + "); it is left as it is");
         Close();
         return Readiness::Unusable;
     }
@@ -213,21 +215,18 @@ bool SqliteLeaderboard::ReplaceDamaged() {
     for (int copy = 2; std::filesystem::exists(aside, error); ++copy)
         aside = path + ".damaged-" + stamp + "-" + std::to_string(copy);
     Close();
-    // A journal left beside the damaged file would be played into the fresh one, so it goes too.
-    for (const char* part : {"", "-journal", "-wal", "-shm"}) {
-        const std::string from = path + part;
-        if (*part != '\0' && !std::filesystem::exists(from, error)) continue;
-        std::filesystem::rename(from, aside + part, error);
-        if (error) {
-            if (warning) {
-                warning("leaderboard " + path + ": the file is damaged and cannot be moved aside to " + aside +
-                        part + " (" + error.message() + "); scores are not kept this run");
-            }
-            return false;
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        if (warning) {
+            warning("leaderboard " + path + ": the file is damaged and cannot be moved aside to " + aside +
+                    " (" + error.message() + "); scores are not kept this run");
         }
+        return false;
     }
     damaged = aside;
-    if (warning) warning("leaderboard " + path + ": the file was damaged; it is kept as " + aside + " and a new board is started");
+    if (warning)
+        warning("leaderboard " + path + ": the file was damaged; it is kept as " + aside +
+                " and a new board is started");
     if (!Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
         Fail("a new board cannot be made, scores are not kept this run");
         return false;

@@ -90,7 +90,7 @@ private:
     // Ready, else false with the lock reported (an unusable board was reported when found).
     bool Usable(std::string_view what);
     bool Connect(int flags);
-    // Renames the damaged file (and its journal) aside and starts a fresh board; false (reported)
+    // Renames the damaged file aside and starts a fresh board; false (reported)
     // when that fails.
     bool ReplaceDamaged();
     // Reports the connection's last error with `what`, and returns false.
