@@ -77,6 +77,7 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
     const std::filesystem::path otherData = scratch / "data";
     std::filesystem::copy(kData, otherData, std::filesystem::copy_options::recursive);
     std::ofstream(otherData / "README.md", std::ios::app) << "\nA changed line.\n";
+    const std::filesystem::path typo = scratch / "no-such-file.sqlite3";
 
     const struct {
         std::string arguments;
@@ -90,12 +91,15 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
         {Quote((scratch / "foreign.ttreplay").string()), "foreign.ttreplay: not a twintilt replay"},
         {Quote(olderFile), "recorded by twintilt 0.0.1"},
         {Quote(File()) + " --data " + Quote(otherData.string()), "recorded with other game data"},
+        {Quote(File()) + " --leaderboard " + Quote(typo.string()),
+         typo.string() + ": no such leaderboard file"},
     };
     for (const auto& bad : cases) {
         const SimRun run = Run(bad.arguments);
         EXPECT_EQ(run.exitCode, 2) << bad.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(bad.says), std::string::npos) << bad.arguments << "\n" << run.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(typo)) << "a mistyped leaderboard is not created";
 }
 
 }  // namespace
