@@ -154,7 +154,8 @@ SqliteLeaderboard::Readiness SqliteLeaderboard::Ready() {
             Close();
             return Readiness::Unusable;
         }
-        return Ready();
+        // The file made in its place is new, so only its table is missing.
+        return Prepare();
     }
     if (isDamaged && checked == SQLITE_OK) {
         if (warning)
