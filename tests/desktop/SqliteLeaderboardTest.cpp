@@ -167,7 +167,7 @@ TEST_F(SqliteLeaderboardTest, ADamagedBoardIsKeptAsideWithTheDateAndAFreshOneSta
         ASSERT_EQ(board.ReadTop(10).value_or(std::vector<SqliteLeaderboard::Row>{}).size(), 1u);
         SqliteLeaderboard reopened = Make();
         ASSERT_TRUE(reopened.Open(file));
-        EXPECT_FALSE(reopened.DamagedBoard().has_value());
+        EXPECT_EQ(reopened.DamagedBoard(), aside) << "said for as long as the damaged board is kept";
         EXPECT_EQ(reopened.Top(10).size(), 1u);
         EXPECT_EQ(warnings.size(), 1u) << warnings.back();
     }
@@ -178,6 +178,12 @@ TEST_F(SqliteLeaderboardTest, ADamagedBoardIsKeptAsideWithTheDateAndAFreshOneSta
     ASSERT_TRUE(again.Open(file));
     EXPECT_EQ(again.DamagedBoard(), fs::path(file.string() + ".damaged-20240501-120000-2"));
     EXPECT_EQ(Bytes(file.string() + ".damaged-20240501-120000-2"), std::string(4096, 'Y'));
+
+    // Once the player removes the damaged boards kept, the board stops saying so.
+    fs::remove(file.string() + ".damaged-20240501-120000");
+    fs::remove(file.string() + ".damaged-20240501-120000-2");
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_FALSE(again.DamagedBoard().has_value());
 }
 
 TEST_F(SqliteLeaderboardTest, ABoardNamedByThePlayerIsNeitherCreatedNorMoved) {

@@ -119,6 +119,7 @@ bool SqliteLeaderboard::Open(const std::filesystem::path& file, OpenMode mode) {
         Close();
         return false;
     }
+    if (mode == OpenMode::CreateOrReplaceDamaged) damaged = KeptDamagedBoard();
     switch (Ready()) {
         case Readiness::Ready:
             return true;
@@ -132,6 +133,21 @@ bool SqliteLeaderboard::Open(const std::filesystem::path& file, OpenMode mode) {
             break;
     }
     return false;
+}
+
+std::optional<std::filesystem::path> SqliteLeaderboard::KeptDamagedBoard() const {
+    const std::filesystem::path board(path);
+    const std::string prefix = board.filename().string() + ".damaged-";
+    std::optional<std::filesystem::path> newest;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(board.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path name = entry->path().filename();
+        // The dates in the names sort as the times they were set aside.
+        if (name.string().starts_with(prefix) && (!newest || name > newest->filename()))
+            newest = entry->path();
+    }
+    return newest;
 }
 
 SqliteLeaderboard::Readiness SqliteLeaderboard::Ready() {

@@ -64,7 +64,7 @@ public:
     bool Open(const std::filesystem::path& file, OpenMode mode = OpenMode::CreateOrReplaceDamaged);
     [[nodiscard]] bool IsOpen() const { return db != nullptr; }
     [[nodiscard]] std::chrono::milliseconds BusyTimeout() const { return busy; }
-    // Where a damaged board found by Open was moved to, when one was.
+    // Where a damaged board was moved to, by this Open or an earlier one, while it is kept there.
     [[nodiscard]] const std::optional<std::filesystem::path>& DamagedBoard() const { return damaged; }
 
     [[nodiscard]] NewRun Stamp(std::int64_t score, std::uint64_t seed, std::string replay = {}) const;
@@ -93,6 +93,8 @@ private:
     // Renames the damaged file aside and starts a fresh board; false (reported)
     // when that fails.
     bool ReplaceDamaged();
+    // The newest damaged board kept beside the file.
+    [[nodiscard]] std::optional<std::filesystem::path> KeptDamagedBoard() const;
     // Reports the connection's last error with `what`, and returns false.
     bool Fail(std::string_view what);
     void Close();
