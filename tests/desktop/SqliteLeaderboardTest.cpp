@@ -198,6 +198,17 @@ TEST_F(SqliteLeaderboardTest, ABoardNamedByThePlayerIsNeitherCreatedNorMoved) {
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[1].find("damaged"), std::string::npos) << warnings[1];
+
+    const fs::path other = scratch.Path() / "other.sqlite3";
+    {
+        OtherConnection connection(other);
+        ASSERT_TRUE(connection.Run("CREATE TABLE notes (text TEXT)"));
+    }
+    EXPECT_FALSE(board.Open(other, SqliteLeaderboard::OpenMode::ExistingOnly));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[2].find("no such table: scores"), std::string::npos) << warnings[2];
+    OtherConnection check(other);
+    EXPECT_FALSE(check.Run("SELECT * FROM scores")) << "the player's other database was given our table";
 }
 
 TEST_F(SqliteLeaderboardTest, ALockHeldAtStartUpOnlyDelaysTheBoard) {

@@ -201,7 +201,9 @@ bool SqliteLeaderboard::Usable(std::string_view what) {
 }
 
 SqliteLeaderboard::Readiness SqliteLeaderboard::Prepare() {
-    int code = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    // A board the player named is only read and marked: another database is never given our table.
+    int code =
+        openMode == OpenMode::ExistingOnly ? SQLITE_OK : sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     for (auto [sql, statement] : {std::pair{kInsert, &insert}, std::pair{kTop, &top},
                                   std::pair{kLatest, &latest}, std::pair{kVerify, &verify}}) {
         if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, sql, -1, statement, nullptr);
