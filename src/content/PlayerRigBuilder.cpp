@@ -11,6 +11,7 @@
 #include "combat/WeaponUI.h"
 #include "content/ActorBuilder.h"
 #include "content/AssetLibrary.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -55,9 +56,10 @@ PlayerActor& MakeShooter(SceneMaker& maker, GameSceneRefs& refs, const std::stri
         &maker.Object(name + "_muzzle", &object, node.Vec2("muzzle")).transform();
 
     const DataNode projectiles = node.Child("projectiles");
-    shooter.projectilePool = &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, projectiles,
-                                                 SceneMaker::Count(projectiles, "count"),
-                                                 ProjectileType_t::Player, ProjectileKind::Plain);
+    shooter.projectilePool =
+        &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, projectiles,
+                            SceneMaker::Count(projectiles, "count", 1, limits::kPoolSize),
+                            ProjectileType_t::Player, ProjectileKind::Plain);
     shooter.weaponUI = &MakeWeaponUI(maker, name + "_weaponUI", rig, node.Child("weaponUI"));
     shooter.weaponSign =
         &maker.ChildSprite(name + "_weaponSign", object, node.Child("weaponSign")).gameObject();
@@ -110,7 +112,7 @@ void BuildPlayerRig(SceneMaker& maker, GameSceneRefs& refs) {
     PlayerManager& manager = rig.AddComponent<PlayerManager>();
     manager.distanceFromCenter = SceneMaker::Positive(rigNode, "distanceFromCenter");
     manager.heightOffset = rigNode.Float("heightOffset");
-    manager.killShakeBounces = SceneMaker::Count(rigNode, "killShakeBounces", 0);
+    manager.killShakeBounces = SceneMaker::Count(rigNode, "killShakeBounces", 0, limits::kShakeBounces);
     manager.killShakeTime = SceneMaker::NonNegative(rigNode, "killShakeTime");
     manager.killShakeRadius = SceneMaker::NonNegative(rigNode, "killShakeRadius");
     manager.waveTime = SceneMaker::Positive(rigNode, "waveTime");

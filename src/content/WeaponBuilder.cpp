@@ -6,6 +6,7 @@
 #include "combat/PlayerActor.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponUI.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -32,9 +33,9 @@ void BuildWeapons(SceneMaker& maker, GameSceneRefs& refs) {
         if (name.empty() || !names.insert(name).second)
             node.Child("name").Fail("duplicate or empty name \"" + name + "\"");
         Weapon& weapon = maker.Object("weapon_" + name, nullptr).AddComponent<Weapon>();
-        weapon.projectiles =
-            &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, node,
-                                SceneMaker::Count(node, "count"), ProjectileType_t::Player, KindOf(node));
+        weapon.projectiles = &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, node,
+                                                 SceneMaker::Count(node, "count", 1, limits::kPoolSize),
+                                                 ProjectileType_t::Player, KindOf(node));
         weapon.icon = node.String("icon");
         for (const PlayerActor* shooter : {refs.playerOne, refs.playerTwo}) {
             maker.RequireFrame(*shooter->weaponUI->spriteCollectionData, weapon.icon, node.Child("icon"));
@@ -45,7 +46,7 @@ void BuildWeapons(SceneMaker& maker, GameSceneRefs& refs) {
         weapon.weaponTime = SceneMaker::Positive(node, "weaponTime");
         weapon.speed = SceneMaker::Positive(node, "speed");
         weapon.vibrationTime = SceneMaker::NonNegative(node, "vibrationTime");
-        weapon.shootShakeBounces = SceneMaker::Count(node, "shootShakeBounces", 0);
+        weapon.shootShakeBounces = SceneMaker::Count(node, "shootShakeBounces", 0, limits::kShakeBounces);
         weapon.shootShakeTime = SceneMaker::NonNegative(node, "shootShakeTime");
         weapon.shootShakeRadius = SceneMaker::NonNegative(node, "shootShakeRadius");
         refs.weapons.push_back(&weapon);
