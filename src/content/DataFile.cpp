@@ -20,8 +20,11 @@ std::string Where(const std::string& fileName, const std::string& text) {
 
 DataFile DataFile::Load(const std::filesystem::path& directory, const std::string& fileName) {
     const std::filesystem::path path = directory / fileName;
+    std::error_code notAFile;
+    // A directory opens as a stream too, and would read as empty, broken JSON.
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot be read (missing or not a file)");
+    if (!in || !std::filesystem::is_regular_file(path, notAFile))
+        throw ContentError(path.string() + ": cannot be read (missing or not a file)");
     std::stringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ContentError(path.string() + ": cannot be read");

@@ -86,9 +86,15 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
         {"missing file",
          [](const DataCopy& d) { fs::remove(d.directory / "weapons.json"); },
          {"weapons.json", "cannot be read"}},
+        {"directory in place of a file",
+         [](const DataCopy& d) {
+             fs::remove(d.directory / "weapons.json");
+             fs::create_directory(d.directory / "weapons.json");
+         },
+         {"weapons.json", "cannot be read (missing or not a file)"}},
         {"bad JSON",
          [](const DataCopy& d) { d.WriteText("enemies.json", "{ \"kinds\": [ {"); },
-         {"enemies.json", "not valid JSON"}},
+         {"enemies.json", "kinds[0]", "not valid JSON"}},
         {"wrong type",
          [](const DataCopy& d) { d.Edit("enemies.json", [](json& j) { j["kinds"][0]["health"] = "two"; }); },
          {"enemies.json", "kinds[0].health", "expected an integer"}},
