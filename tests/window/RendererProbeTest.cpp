@@ -11,10 +11,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RenderTexture.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shader.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SkeletonData.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
 #include "procedural/StoredPng.h"
@@ -214,6 +217,62 @@ TEST_F(RendererProbe, PatternTransitionCoversInOrderOfItsTexture) {
         ASSERT_TRUE(png);
         ExpectNear(At(*png, 160, 90), c.centre, 40, "centre");
         ExpectNear(At(*png, 2, 2), c.corner, 40, "corner");
+    }
+}
+
+TEST_F(RendererProbe, ACharacterIsDrawnAsTheArtItNamesWhateverItsObjectIsCalled) {
+    // Object names that once chose a picture of their own ("tutorial" drew a sign).
+    auto character = [this](const char* objectName, const char* art) {
+        return Render(display, [=](Probe& p) {
+            static SkeletonData model;
+            model.name = "model";
+            model.clips = {{"idle", 1.0f, {}}};
+            GameObject& object = p.scene.CreateGameObject(objectName);
+            object.AddComponent<MeshRenderer>().art = art;
+            object.AddComponent<SkeletonAnimation>().skeletonDataAsset = &model;
+        });
+    };
+    const auto grunt = character("grunt", "grunt");
+    const auto tutorialGrunt = character("tutorialEnemy1", "grunt");
+    const auto sign = character("grunt", "sign");
+    ASSERT_TRUE(grunt && tutorialGrunt && sign);
+    EXPECT_EQ(grunt->rgba, tutorialGrunt->rgba);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < grunt->rgba.size(); ++i) differing += grunt->rgba[i] != sign->rgba[i] ? 1 : 0;
+    EXPECT_GT(differing, grunt->rgba.size() / 20);
+}
+
+TEST_F(RendererProbe, TheSpiralGrowsWithoutASeam) {
+    // A front that jumps shows as neighbouring rows that differ over a long stretch; a smooth
+    // front crosses between two rows over a short one.
+    for (const float cutoff : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f}) {
+        auto png = Render(display, [cutoff](Probe& p) {
+            p.Quad({1, 1, 1, 1}, 0);
+            Sprite& overlay = p.Quad({1, 1, 1, 1}, 10);
+            overlay.material = &p.pattern;
+            PropertyBlock& block = overlay.MutablePropertyBlock();
+            block.SetColor(Shader::PropertyToID("_Color"), {0, 0, 0, 1});
+            block.SetTexture(Shader::PropertyToID("_TransitionTex"), 2);
+            block.SetFloat(Shader::PropertyToID("_Cutoff"), cutoff);
+        });
+        ASSERT_TRUE(png);
+        auto covered = [&](std::uint32_t x, std::uint32_t y) { return At(*png, x, y)[1] < 128; };
+        std::uint32_t coveredPixels = 0, widest = 0, widestRow = 0;
+        for (std::uint32_t y = 0; y < png->height; ++y) {
+            std::uint32_t differing = 0;
+            for (std::uint32_t x = 0; x < png->width; ++x) {
+                coveredPixels += covered(x, y) ? 1 : 0;
+                if (y > 0 && covered(x, y) != covered(x, y - 1)) ++differing;
+            }
+            if (differing > widest) {
+                widest = differing;
+                widestRow = y;
+            }
+        }
+        EXPECT_GT(coveredPixels, 0u) << "cut-off " << cutoff;
+        EXPECT_LT(coveredPixels, png->width * png->height) << "cut-off " << cutoff;
+        EXPECT_LE(widest, png->width / 5) << "cut-off " << cutoff << ", rows " << widestRow - 1 << " and "
+                                          << widestRow;
     }
 }
 
