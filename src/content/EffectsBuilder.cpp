@@ -1,8 +1,10 @@
 #include "content/EffectsBuilder.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "combat/PlayerTarget.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
 #include "content/AssetLibrary.h"
@@ -10,6 +12,7 @@
 #include "content/SceneMaker.h"
 #include "effects/BlackTransition.h"
 #include "effects/BloodSplatter.h"
+#include "effects/HitVignette.h"
 #include "effects/PFX.h"
 #include "effects/PoolOfPFX.h"
 #include "effects/Transition.h"
@@ -112,6 +115,24 @@ void BuildEffects(SceneMaker& maker, GameSceneRefs& refs) {
     BuildPfxPools(maker, maker.Object("particles", refs.gameScreen), effects.Child("pfxPools"));
     BuildBloodSplatter(maker, refs, effects.Child("bloodSplats"));
     BuildTransitions(maker, refs, effects.Child("transitions"));
+}
+
+void BuildHitVignette(SceneMaker& maker, GameSceneRefs& refs) {
+    const DataNode node = maker.File("effects.json").Child("hitVignette");
+    GameObject& object = maker.UIObject("hitVignette", nullptr);
+    HitVignette& vignette = object.AddComponent<HitVignette>();
+    vignette.uiCamera = refs.uiCamera;
+    vignette.showTime = SceneMaker::Positive(node, "showTime");
+    vignette.color = node.Colour("color");
+    const std::array<const char*, 4> sides{"bottom", "top", "left", "right"};
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        vignette.edges[i] =
+            &maker.AddSprite(maker.UIObject(std::string("hitVignette_") + sides[i], &object), node.Child("edge"));
+    }
+    if (refs.target) {
+        refs.target->OnHurt.Subscribe<&HitVignette::Target_OnHurt>(&vignette);
+        refs.target->OnKill.Subscribe<&HitVignette::Target_OnKill>(&vignette);
+    }
 }
 
 }  // namespace twintilt
