@@ -118,7 +118,7 @@ void CombatArt::WarningMark(Canvas& canvas, std::string_view name, Vector2 half)
             canvas.Draw(Path::Polyline({{sx * (reach - arm), sy * reach},
                                         {sx * reach, sy * reach},
                                         {sx * reach, sy * (reach - arm)}}),
-                        Style::Neon(color, r * 0.13f, glow));
+                        Style::Neon(color, r * 0.13f, glow * 0.5f));
         }
     }
 }
