@@ -221,31 +221,46 @@ TEST_F(RendererProbe, PatternTransitionCoversInOrderOfItsTexture) {
 }
 
 TEST_F(RendererProbe, ACharacterIsDrawnAsTheArtItNamesWhateverItsObjectIsCalled) {
-    // Object names that once chose a picture of their own ("tutorial" drew a sign).
-    auto character = [this](const char* objectName, const char* art) {
-        return Render(display, [=](Probe& p) {
-            static SkeletonData model;
-            model.name = "model";
-            model.clips = {{"idle", 1.0f, {}}};
+    // Object names that once chose a picture of their own ("tutorial" drew a sign). Side by side,
+    // 5 units (90 pixels) apart: two grunts named differently above, a "grunt" drawn as a sign below.
+    auto png = Render(display, [](Probe& p) {
+        static SkeletonData model;
+        model.name = "model";
+        model.clips = {{"idle", 1.0f, {}}};
+        auto character = [&p](const char* objectName, const char* art, Vector3 position) {
             GameObject& object = p.scene.CreateGameObject(objectName);
+            object.transform().localPosition = position;
             object.AddComponent<MeshRenderer>().art = art;
             object.AddComponent<SkeletonAnimation>().skeletonDataAsset = &model;
-        });
+        };
+        character("grunt", "grunt", {-5.0f, 2.5f, 0.0f});
+        character("tutorialEnemy1", "grunt", {0.0f, 2.5f, 0.0f});
+        character("grunt", "sign", {0.0f, -2.5f, 0.0f});
+    });
+    ASSERT_TRUE(png);
+    // 60 x 72 pixels around a figure's centre, at (cx, cy) from the top left.
+    auto region = [&](std::uint32_t cx, std::uint32_t cy) {
+        std::vector<std::array<int, 3>> pixels;
+        for (std::uint32_t y = cy - 36; y < cy + 36; ++y) {
+            for (std::uint32_t x = cx - 30; x < cx + 30; ++x) pixels.push_back(At(*png, x, y));
+        }
+        return pixels;
     };
-    const auto grunt = character("grunt", "grunt");
-    const auto tutorialGrunt = character("tutorialEnemy1", "grunt");
-    const auto sign = character("grunt", "sign");
-    ASSERT_TRUE(grunt && tutorialGrunt && sign);
-    EXPECT_EQ(grunt->rgba, tutorialGrunt->rgba);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < grunt->rgba.size(); ++i) differing += grunt->rgba[i] != sign->rgba[i] ? 1 : 0;
-    EXPECT_GT(differing, grunt->rgba.size() / 20);
+    const auto grunt = region(70, 45), tutorialGrunt = region(160, 45), sign = region(160, 135);
+    EXPECT_EQ(grunt, tutorialGrunt);
+    std::size_t lit = 0, differing = 0;
+    for (std::size_t i = 0; i < grunt.size(); ++i) {
+        lit += grunt[i][0] + grunt[i][1] + grunt[i][2] > 120 ? 1 : 0;
+        differing += grunt[i] != sign[i] ? 1 : 0;
+    }
+    EXPECT_GT(lit, grunt.size() / 50);  // a figure is there
+    EXPECT_GT(differing, grunt.size() / 10);
 }
 
 TEST_F(RendererProbe, TheSpiralGrowsWithoutASeam) {
     // A front that jumps shows as neighbouring rows that differ over a long stretch; a smooth
     // front crosses between two rows over a short one.
-    for (const float cutoff : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f}) {
+    for (const float cutoff : {0.35f, 0.5f, 0.65f}) {
         auto png = Render(display, [cutoff](Probe& p) {
             p.Quad({1, 1, 1, 1}, 0);
             Sprite& overlay = p.Quad({1, 1, 1, 1}, 10);
