@@ -17,10 +17,12 @@
 #include "effects/PoolOfPFX.h"
 #include "effects/Transition.h"
 #include "effects/TransitionManager.h"
+#include "flow/RatioAdjust.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "platform/Transform.h"
 
 namespace twintilt {
 
@@ -122,6 +124,17 @@ void BuildHitVignette(SceneMaker& maker, GameSceneRefs& refs) {
     GameObject& object = maker.UIObject("hitVignette", nullptr);
     HitVignette& vignette = object.AddComponent<HitVignette>();
     vignette.uiCamera = refs.uiCamera;
+    // A ratio block's own sprite is its unseen anchor; the child sprite is what covers the screen.
+    auto shownPart = [](const Sprite* block) -> const Sprite* {
+        if (!block) return nullptr;
+        for (const Transform* child : block->transform().Children()) {
+            if (const auto* fill = child->Owner().GetComponent<Sprite>()) return fill;
+        }
+        return nullptr;
+    };
+    if (refs.ratioAdjust) {
+        vignette.covers = {shownPart(refs.ratioAdjust->upperBlock), shownPart(refs.ratioAdjust->lowerBlock)};
+    }
     vignette.showTime = SceneMaker::Positive(node, "showTime");
     vignette.color = node.Colour("color");
     const std::array<const char*, 4> sides{"bottom", "top", "left", "right"};

@@ -1,5 +1,7 @@
 #include "effects/HitVignette.h"
 
+#include <algorithm>
+
 #include "core/Quaternion.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -44,7 +46,9 @@ void HitVignette::Place() {
     const Vector3 centre = uiCamera->transform().position();
     const float halfHeight = uiCamera->orthographicSize;
     const float halfWidth = halfHeight * uiCamera->aspect();
-    const std::array<Vector2, 4> edgeCentres{Vector2{0.0f, -halfHeight}, Vector2{0.0f, halfHeight},
+    const float bottom = ShownEdge(centre.x, centre.y - halfHeight, false) - centre.y;
+    const float top = ShownEdge(centre.x, centre.y + halfHeight, true) - centre.y;
+    const std::array<Vector2, 4> edgeCentres{Vector2{0.0f, bottom}, Vector2{0.0f, top},
                                              Vector2{-halfWidth, 0.0f}, Vector2{halfWidth, 0.0f}};
     for (std::size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i]) continue;
@@ -55,6 +59,16 @@ void HitVignette::Place() {
                           edge.position().z});
         edge.SetRotation(Quaternion::Euler({0.0f, 0.0f, kEdgeTurns[i]}));
     }
+}
+
+float HitVignette::ShownEdge(float x, float edge, bool top) const {
+    const Vector2 justInside{x, top ? edge - 0.01f : edge + 0.01f};
+    for (const Sprite* cover : covers) {
+        if (!cover || !cover->IsVisible()) continue;
+        const Box2 bounds = cover->GetBounds();
+        if (bounds.Contains(justInside)) edge = top ? std::min(edge, bounds.Min().y) : std::max(edge, bounds.Max().y);
+    }
+    return edge;
 }
 
 void HitVignette::Show(float opacity) {

@@ -82,17 +82,21 @@ TEST_F(HitVignetteTest, TheKillingHitFlashesToo) {
     EXPECT_GE(FramesShown(), 8);
 }
 
-TEST_F(HitVignetteTest, TheEdgesLieAlongTheInterfaceCamerasView) {
+TEST_F(HitVignetteTest, TheEdgesLieAlongWhatTheScreenShows) {
+    // On a 16:9 screen the ratio blocks hide all but the 13:6 band of half-height 14 * (16 / 9) /
+    // (13 / 6) = 11.49 units: the top and bottom strips stand inside them, the sides at the edges.
     Hit();
     const Camera& camera = *content.refs.uiCamera;
-    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
+    const float halfWidth = camera.orthographicSize * camera.aspect();
+    const float shownHalfHeight = 14.0f * (16.0f / 9.0f) / (13.0f / 6.0f);
     const Vector3 centre = camera.transform().position();
     const auto [bottom, top, left, right] = vignette->edges;
-    EXPECT_NEAR(bottom->GetBounds().Min().y, centre.y - halfHeight, 0.01f);
-    EXPECT_NEAR(top->GetBounds().Max().y, centre.y + halfHeight, 0.01f);
+    EXPECT_NEAR(bottom->GetBounds().Min().y, centre.y - shownHalfHeight, 0.01f);
+    EXPECT_NEAR(top->GetBounds().Max().y, centre.y + shownHalfHeight, 0.01f);
     EXPECT_NEAR(left->GetBounds().Min().x, centre.x - halfWidth, 0.01f);
     EXPECT_NEAR(right->GetBounds().Max().x, centre.x + halfWidth, 0.01f);
-    for (const Sprite* edge : {left, right}) EXPECT_GT(edge->GetBounds().Size().y, 2.0f * halfHeight);
+    for (const Sprite* edge : {left, right}) EXPECT_GT(edge->GetBounds().Size().y, 2.0f * shownHalfHeight);
+    for (const Sprite* cover : vignette->covers) EXPECT_TRUE(cover && cover->IsVisible());
 }
 
 }  // namespace
