@@ -139,8 +139,8 @@ void BuildHitVignette(SceneMaker& maker, GameSceneRefs& refs) {
     vignette.color = node.Colour("color");
     const std::array<const char*, 4> sides{"bottom", "top", "left", "right"};
     for (std::size_t i = 0; i < sides.size(); ++i) {
-        vignette.edges[i] =
-            &maker.AddSprite(maker.UIObject(std::string("hitVignette_") + sides[i], &object), node.Child("edge"));
+        vignette.edges[i] = &maker.AddSprite(maker.UIObject(std::string("hitVignette_") + sides[i], &object),
+                                             node.Child("edge"));
     }
     if (refs.target) {
         refs.target->OnHurt.Subscribe<&HitVignette::Target_OnHurt>(&vignette);

@@ -66,7 +66,8 @@ float HitVignette::ShownEdge(float x, float edge, bool top) const {
     for (const Sprite* cover : covers) {
         if (!cover || !cover->IsVisible()) continue;
         const Box2 bounds = cover->GetBounds();
-        if (bounds.Contains(justInside)) edge = top ? std::min(edge, bounds.Min().y) : std::max(edge, bounds.Max().y);
+        if (bounds.Contains(justInside))
+            edge = top ? std::min(edge, bounds.Min().y) : std::max(edge, bounds.Max().y);
     }
     return edge;
 }

@@ -17,12 +17,12 @@ class Sprite;
 // so it lasts the same whether the game is paused, slowed or running.
 class HitVignette : public Component {
 public:
-    Camera* uiCamera = nullptr;        // scene-set: the edges hug its view
-    std::array<Sprite*, 4> edges{};    // scene-set: bottom, top, left, right; each strip's bright side down
+    Camera* uiCamera = nullptr;      // scene-set: the edges hug its view
+    std::array<Sprite*, 4> edges{};  // scene-set: bottom, top, left, right; each strip's bright side down
     // Scene-set: what may hide the screen's top or bottom (the ratio blocks); the top and bottom
     // strips keep inside whichever covers that edge, so they are seen.
     std::array<const Sprite*, 2> covers{};
-    float showTime = 0.15f;            // real seconds from full to gone
+    float showTime = 0.15f;  // real seconds from full to gone
     Color color{0.9f, 0.05f, 0.05f, 0.6f};
 
     void Awake() override;

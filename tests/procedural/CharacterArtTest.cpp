@@ -21,11 +21,16 @@ TEST(CharacterArt, TheArtNameAloneChoosesTheFigure) {
         std::optional<Kind> kind;
     };
     const Case cases[] = {
-        {"button", Kind::Button},     {"sign", Kind::Sign},
-        {"menuPlayerCyan", Kind::MenuPlayer}, {"target", Kind::Target},
-        {"shooterMagenta", Kind::Shooter},    {"grunt", Kind::Enemy},
-        {"spinner", Kind::Enemy},     {"tutorialEnemy1", std::nullopt},
-        {"Grunt", std::nullopt},      {"", std::nullopt},
+        {"button", Kind::Button},
+        {"sign", Kind::Sign},
+        {"menuPlayerCyan", Kind::MenuPlayer},
+        {"target", Kind::Target},
+        {"shooterMagenta", Kind::Shooter},
+        {"grunt", Kind::Enemy},
+        {"spinner", Kind::Enemy},
+        {"tutorialEnemy1", std::nullopt},
+        {"Grunt", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacterArt::KindOf(c.art), c.kind) << c.art;
     for (const std::string_view art : CharacterArt::Names()) EXPECT_TRUE(CharacterArt::KindOf(art)) << art;
@@ -51,10 +56,10 @@ TEST(CharacterArt, ClipsAndTimeMoveTheFigure) {
         float timeB;
     };
     const Pair pairs[] = {
-        {"shooterCyan", "idle", 0.0f, "idle", 0.3f},      // breathing
-        {"shooterCyan", "idle", 0.0f, "shot", 0.0f},      // recoil and flash
+        {"shooterCyan", "idle", 0.0f, "idle", 0.3f},       // breathing
+        {"shooterCyan", "idle", 0.0f, "shot", 0.0f},       // recoil and flash
         {"shooterMagenta", "idle", 0.0f, "block", 0.22f},  // shield up
-        {"menuPlayerCyan", "idle", 0.0f, "drink", 1.0f},  // can raised
+        {"menuPlayerCyan", "idle", 0.0f, "drink", 1.0f},   // can raised
         {"grunt", "idle", 0.0f, "shot", 0.02f},
         {"spinner", "idle", 0.0f, "idle", 0.2f},  // the spinner turns
         {"button", "idle", 0.0f, "push", 0.1f},

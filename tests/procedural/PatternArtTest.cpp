@@ -31,8 +31,9 @@ TEST(PatternArt, SpiralStartsAtTheCentreAndEndsAtTheCorners) {
     float lowest = 1.0f, highest = 0.0f;
     for (int step = 0; step < 36; ++step) {
         const float a = static_cast<float>(step) * 0.1745f;
-        const float order = PatternArt::OrderAt(spiral, 32 + static_cast<int>(std::lround(16.0f * std::cos(a))),
-                                                32 + static_cast<int>(std::lround(16.0f * std::sin(a))));
+        const float order =
+            PatternArt::OrderAt(spiral, 32 + static_cast<int>(std::lround(16.0f * std::cos(a))),
+                                32 + static_cast<int>(std::lround(16.0f * std::sin(a))));
         lowest = std::min(lowest, order);
         highest = std::max(highest, order);
     }

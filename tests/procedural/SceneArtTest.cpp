@@ -25,8 +25,8 @@ TEST(SceneArt, EveryCharacterNamesAKnownArtAndEveryEnemyAnEnemysOwn) {
     for (const auto& object : content.world.scene.Objects()) {
         if (object->GetComponent<MeshRenderer>() == nullptr) continue;
         ++characters;
-        EXPECT_TRUE(ArtKindOf(*object)) << object->name << " draws as \""
-                                        << object->GetComponent<MeshRenderer>()->art << "\"";
+        EXPECT_TRUE(ArtKindOf(*object))
+            << object->name << " draws as \"" << object->GetComponent<MeshRenderer>()->art << "\"";
         if (object->GetComponent<Enemy>() != nullptr) {
             ++enemies;
             EXPECT_EQ(ArtKindOf(*object), Kind::Enemy) << object->name;

@@ -74,8 +74,10 @@ TEST(SoundSynthTest, AnEnemysKillAtHalfVolumeIsNoQuieterThanAHitAtFull) {
 
 TEST(SoundSynthTest, TheTargetsHitSoundsAnAlarmThatHolds) {
     // An alarm holds its level for a while, where the thumps of the other hits are gone at once.
-    for (const std::string& name : Group("targetHit").clips) EXPECT_GE(HeldSeconds(SoundSynth::Render(name)), 0.3) << name;
-    for (const std::string& name : Group("enemyHit").clips) EXPECT_LT(HeldSeconds(SoundSynth::Render(name)), 0.3) << name;
+    for (const std::string& name : Group("targetHit").clips)
+        EXPECT_GE(HeldSeconds(SoundSynth::Render(name)), 0.3) << name;
+    for (const std::string& name : Group("enemyHit").clips)
+        EXPECT_LT(HeldSeconds(SoundSynth::Render(name)), 0.3) << name;
 }
 
 TEST(SoundSynthTest, EveryGroupOfTheContentHasItsOwnRecipe) {

@@ -37,9 +37,12 @@ std::array<double, kHueBins> Hues(const Sprite& sprite) {
         const float high = std::max({r, g, b}), low = std::min({r, g, b});
         if (high - low < 0.15f) continue;  // grey and white belong to no hue
         float hue = 0.0f;
-        if (high == r) hue = std::fmod((g - b) / (high - low) + 6.0f, 6.0f);
-        else if (high == g) hue = (b - r) / (high - low) + 2.0f;
-        else hue = (r - g) / (high - low) + 4.0f;
+        if (high == r)
+            hue = std::fmod((g - b) / (high - low) + 6.0f, 6.0f);
+        else if (high == g)
+            hue = (b - r) / (high - low) + 2.0f;
+        else
+            hue = (r - g) / (high - low) + 4.0f;
         const int bin = std::clamp(static_cast<int>(hue / 6.0f * kHueBins), 0, kHueBins - 1);
         bins[static_cast<std::size_t>(bin)] += (high - low) * sprite.color.a * p.a / 255.0;
     }
@@ -76,7 +79,8 @@ int EmptySectors(const Image& image) {
     }
     double mean = 0.0;
     for (const double s : sectors) mean += s / 24.0;
-    return static_cast<int>(std::count_if(sectors.begin(), sectors.end(), [mean](double s) { return s < 0.25 * mean; }));
+    return static_cast<int>(
+        std::count_if(sectors.begin(), sectors.end(), [mean](double s) { return s < 0.25 * mean; }));
 }
 
 TEST(WarningArt, TheWarningSignalLooksLikeNoProjectile) {

@@ -286,8 +286,8 @@ TEST_F(RendererProbe, TheSpiralGrowsWithoutASeam) {
         }
         EXPECT_GT(coveredPixels, 0u) << "cut-off " << cutoff;
         EXPECT_LT(coveredPixels, png->width * png->height) << "cut-off " << cutoff;
-        EXPECT_LE(widest, png->width / 5) << "cut-off " << cutoff << ", rows " << widestRow - 1 << " and "
-                                          << widestRow;
+        EXPECT_LE(widest, png->width / 5)
+            << "cut-off " << cutoff << ", rows " << widestRow - 1 << " and " << widestRow;
     }
 }
 

@@ -573,9 +573,7 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     float step = std::floor((entry ? entry->AnimationTime() : 0.0f) * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
     const CharacterPose pose{renderer.art, clip ? std::string_view(clip->name) : std::string_view(),
-                             step / ArtCache::kPosesPerSecond,
-                             duration,
-                             CharacterSize(renderer, skeleton)};
+                             step / ArtCache::kPosesPerSecond, duration, CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
     if (!shown || !(a > 0.0f)) return;
