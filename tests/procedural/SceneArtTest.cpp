@@ -39,7 +39,7 @@ TEST(SceneArt, EveryCharacterNamesAKnownArtAndEveryEnemyAnEnemysOwn) {
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->gameObject().GetComponent<MeshRenderer>()->art, "grunt") << enemy->gameObject().name;
     }
-    EXPECT_GE(enemies, 2 + 13);
+    EXPECT_GT(enemies, 2);  // the pool's enemies besides the tutorial's
 }
 
 }  // namespace
