@@ -28,7 +28,9 @@ GameObject& MakeActorObject(SceneMaker& maker, std::string name, GameObject* par
     }
 
     GameObject& object = maker.Object(std::move(name), parent);
-    object.AddComponent<MeshRenderer>().sortingOrder = node.Int("order", 0);
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.sortingOrder = node.Int("order", 0);
+    renderer.art = node.String("art");
     SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
     animation.skeletonDataAsset = &skeleton;
     animation.flipX = node.Bool("flipX", false);

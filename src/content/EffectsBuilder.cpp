@@ -1,8 +1,10 @@
 #include "content/EffectsBuilder.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "combat/PlayerTarget.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
 #include "content/AssetLibrary.h"
@@ -11,14 +13,17 @@
 #include "content/SceneMaker.h"
 #include "effects/BlackTransition.h"
 #include "effects/BloodSplatter.h"
+#include "effects/HitVignette.h"
 #include "effects/PFX.h"
 #include "effects/PoolOfPFX.h"
 #include "effects/Transition.h"
 #include "effects/TransitionManager.h"
+#include "flow/RatioAdjust.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "platform/Transform.h"
 
 namespace twintilt {
 
@@ -113,6 +118,35 @@ void BuildEffects(SceneMaker& maker, GameSceneRefs& refs) {
     BuildPfxPools(maker, maker.Object("particles", refs.gameScreen), effects.Child("pfxPools"));
     BuildBloodSplatter(maker, refs, effects.Child("bloodSplats"));
     BuildTransitions(maker, refs, effects.Child("transitions"));
+}
+
+void BuildHitVignette(SceneMaker& maker, GameSceneRefs& refs) {
+    const DataNode node = maker.File("effects.json").Child("hitVignette");
+    GameObject& object = maker.UIObject("hitVignette", nullptr);
+    HitVignette& vignette = object.AddComponent<HitVignette>();
+    vignette.uiCamera = refs.uiCamera;
+    // A ratio block's own sprite is its unseen anchor; the child sprite is what covers the screen.
+    auto shownPart = [](const Sprite* block) -> const Sprite* {
+        if (!block) return nullptr;
+        for (const Transform* child : block->transform().Children()) {
+            if (const auto* fill = child->Owner().GetComponent<Sprite>()) return fill;
+        }
+        return nullptr;
+    };
+    if (refs.ratioAdjust) {
+        vignette.covers = {shownPart(refs.ratioAdjust->upperBlock), shownPart(refs.ratioAdjust->lowerBlock)};
+    }
+    vignette.showTime = SceneMaker::Positive(node, "showTime");
+    vignette.color = node.Colour("color");
+    const std::array<const char*, 4> sides{"bottom", "top", "left", "right"};
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        vignette.edges[i] = &maker.AddSprite(maker.UIObject(std::string("hitVignette_") + sides[i], &object),
+                                             node.Child("edge"));
+    }
+    if (refs.target) {
+        refs.target->OnHurt.Subscribe<&HitVignette::Target_OnHurt>(&vignette);
+        refs.target->OnKill.Subscribe<&HitVignette::Target_OnKill>(&vignette);
+    }
 }
 
 }  // namespace twintilt

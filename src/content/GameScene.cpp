@@ -74,6 +74,7 @@ GameSceneRefs BuildGameScene(Scene& scene, AssetLibrary& assets, const std::file
     BuildCameras(maker, refs);
     BuildEffects(maker, refs);
     BuildPlayerRig(maker, refs);
+    BuildHitVignette(maker, refs);
     BuildWeapons(maker, refs);
     BuildEnemies(maker, refs);
     BuildPowerups(maker, refs);

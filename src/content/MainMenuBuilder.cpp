@@ -111,7 +111,9 @@ void BuildMainMenu(SceneMaker& maker, GameSceneRefs& refs) {
     for (const DataNode& playerNode : node.Array("players")) {
         const std::string name = "menu_player_" + std::to_string(index++);
         GameObject& object = maker.Object(name, &root, playerNode.Vec2("position"));
-        object.AddComponent<MeshRenderer>().sortingOrder = node.Int("playerOrder", 0);
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.sortingOrder = node.Int("playerOrder", 0);
+        renderer.art = playerNode.String("art");
         SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         animation.flipX = playerNode.Bool("flipX", false);

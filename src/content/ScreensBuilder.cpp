@@ -31,7 +31,8 @@ public:
     ScreenButtonMaker(SceneMaker& sceneMaker, GameSceneRefs& sceneRefs, const DataNode& layout)
         : maker(sceneMaker),
           refs(sceneRefs),
-          skeleton(maker.Skeleton(layout, "buttonSkeleton", {"idle", "push", "off"})) {}
+          skeleton(maker.Skeleton(layout, "buttonSkeleton", {"idle", "push", "off"})),
+          art(layout.String("buttonArt")) {}
 
     // An animated button at {"position"} with the collider {"box"} and the label {"label"}.
     TouchUIButton& Make(const std::string& name, GameObject& parent, const DataNode& node) {
@@ -39,7 +40,9 @@ public:
         BoxCollider2D& box = object.AddComponent<BoxCollider2D>();
         box.size = SceneMaker::Size(node, "box");
         // The plate the skeleton draws sits just under its label.
-        object.AddComponent<MeshRenderer>().sortingOrder = node.Child("label").Int("order", 0) - 1;
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.sortingOrder = node.Child("label").Int("order", 0) - 1;
+        renderer.art = art;
         SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         TouchUIButton& button = object.AddComponent<TouchUIButton>();
@@ -54,6 +57,7 @@ private:
     SceneMaker& maker;
     GameSceneRefs& refs;
     SkeletonData& skeleton;
+    std::string art;
 };
 
 // A screen's root object: hidden parts live under it, including its backdrop and title.

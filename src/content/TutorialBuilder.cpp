@@ -42,7 +42,9 @@ void BuildTutorial(SceneMaker& maker, GameSceneRefs& refs) {
         maker.RequireClip(skeleton, clip, signs.Child("skeleton"));
         GameObject& sign =
             maker.UIObject(std::string("sign_") + clip, &tutorialObject, signs.Vec2("position"));
-        sign.AddComponent<MeshRenderer>().sortingOrder = signs.Int("order", 0);
+        MeshRenderer& renderer = sign.AddComponent<MeshRenderer>();
+        renderer.sortingOrder = signs.Int("order", 0);
+        renderer.art = signs.String("art");
         SkeletonAnimation& animation = sign.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         manager.*field = &animation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/PropertyBlock.h"
 
@@ -13,6 +15,9 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     Material* material = nullptr;  // null: the backend's plain shader for this kind of renderer
+    // The picture content chose for a skeletal character, by the backend's art name; set once
+    // when the scene is built, so that renaming an object or model never changes its picture.
+    std::string art;
 
     void SetPropertyBlock(const PropertyBlock& block) { propertyBlock = block; }
     void GetPropertyBlock(PropertyBlock& out) const { out = propertyBlock; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/TargetFigure.h"
 #include "procedural/ImageMetrics.h"
@@ -9,71 +11,74 @@ namespace {
 
 using Kind = CharacterArt::Kind;
 
-Image Draw(std::string_view skeleton, std::string_view label, std::string_view clip, float time,
-           float duration) {
-    return CharacterArt::Draw({skeleton, label, clip, time, duration, {}}).image;
+Image Draw(std::string_view art, std::string_view clip, float time, float duration) {
+    return CharacterArt::Draw({art, clip, time, duration, {}}).image;
 }
 
-TEST(CharacterArt, ReadsTheFigureFromModelObjectAndClip) {
+TEST(CharacterArt, TheArtNameAloneChoosesTheFigure) {
     struct Case {
-        const char* skeleton;
-        const char* label;
-        const char* clip;
-        Kind kind;
+        const char* art;
+        std::optional<Kind> kind;
     };
     const Case cases[] = {
-        {"button", "startButton", "idle", Kind::Button},
-        {"uiButtons", "", "push", Kind::Button},
-        {"tutorialSigns", "firstSpinSign", "gyroUp", Kind::Sign},
-        {"signs", "", "block", Kind::Sign},
-        {"menuPlayer", "", "idle", Kind::MenuPlayer},
-        {"player", "p", "drink", Kind::MenuPlayer},
-        {"target", "", "idle3", Kind::Target},
-        {"core", "", "hit2", Kind::Target},
-        {"enemyTeleport", "", "idle", Kind::Enemy},
-        {"brute", "", "shot", Kind::Enemy},
-        {"shooter", "playerOne", "block", Kind::Shooter},
-        {"model", "", "welldone", Kind::Sign},
-        {"model", "", "block", Kind::Generic},
+        {"button", Kind::Button},
+        {"sign", Kind::Sign},
+        {"menuPlayerCyan", Kind::MenuPlayer},
+        {"target", Kind::Target},
+        {"shooterMagenta", Kind::Shooter},
+        {"grunt", Kind::Enemy},
+        {"spinner", Kind::Enemy},
+        {"tutorialEnemy1", std::nullopt},
+        {"Grunt", std::nullopt},
+        {"", std::nullopt},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CharacterArt::Classify(c.skeleton, c.label, c.clip), c.kind)
-            << c.skeleton << "/" << c.label << "/" << c.clip;
+    for (const Case& c : cases) EXPECT_EQ(CharacterArt::KindOf(c.art), c.kind) << c.art;
+    for (const std::string_view art : CharacterArt::Names()) EXPECT_TRUE(CharacterArt::KindOf(art)) << art;
+    // Each known art has a look of its own.
+    for (const std::string_view a : CharacterArt::Names()) {
+        for (const std::string_view b : CharacterArt::Names()) {
+            if (a >= b) continue;
+            const Art first = CharacterArt::Draw({a, "idle", 0.0f, 1.0f, {2.4f, 2.8f}});
+            const Art second = CharacterArt::Draw({b, "idle", 0.0f, 1.0f, {2.4f, 2.8f}});
+            EXPECT_GT(testing::DifferentShare(first.image, second.image), 0.02) << a << " vs " << b;
+        }
     }
+    // An art the game lacks shows a placeholder that names it.
+    EXPECT_GT(testing::DifferentShare(Draw("lostArt", "idle", 0, 1), Draw("otherArt", "idle", 0, 1)), 0.02);
 }
 
 TEST(CharacterArt, ClipsAndTimeMoveTheFigure) {
     struct Pair {
-        const char* skeleton;
+        const char* art;
         const char* clipA;
         float timeA;
         const char* clipB;
         float timeB;
     };
     const Pair pairs[] = {
-        {"shooter", "idle", 0.0f, "idle", 0.3f},      // breathing
-        {"shooter", "idle", 0.0f, "shot", 0.0f},      // recoil and flash
-        {"shooter", "idle", 0.0f, "block", 0.22f},    // shield up
-        {"menuPlayer", "idle", 0.0f, "drink", 1.0f},  // can raised
-        {"enemyGrunt", "idle", 0.0f, "shot", 0.02f},
-        {"enemySpin", "idle", 0.0f, "idle", 0.2f},  // the spinner turns
+        {"shooterCyan", "idle", 0.0f, "idle", 0.3f},       // breathing
+        {"shooterCyan", "idle", 0.0f, "shot", 0.0f},       // recoil and flash
+        {"shooterMagenta", "idle", 0.0f, "block", 0.22f},  // shield up
+        {"menuPlayerCyan", "idle", 0.0f, "drink", 1.0f},   // can raised
+        {"grunt", "idle", 0.0f, "shot", 0.02f},
+        {"spinner", "idle", 0.0f, "idle", 0.2f},  // the spinner turns
         {"button", "idle", 0.0f, "push", 0.1f},
         {"button", "idle", 0.0f, "off", 0.0f},
-        {"tutorialSign", "gyroUp", 0.6f, "tiltRight", 0.6f},
-        {"tutorialSign", "shotBullet", 0.3f, "welldone", 0.3f},
+        {"sign", "gyroUp", 0.6f, "tiltRight", 0.6f},
+        {"sign", "shotBullet", 0.3f, "welldone", 0.3f},
     };
     for (const Pair& p : pairs) {
-        const Image a = Draw(p.skeleton, "", p.clipA, p.timeA, 1.2f);
-        const Image b = Draw(p.skeleton, "", p.clipB, p.timeB, 1.2f);
-        EXPECT_GT(testing::DifferentShare(a, b), 0.004) << p.skeleton << " " << p.clipA << " vs " << p.clipB;
-        EXPECT_GT(testing::DistinctColors(a), 20u) << p.skeleton;
+        const Image a = Draw(p.art, p.clipA, p.timeA, 1.2f);
+        const Image b = Draw(p.art, p.clipB, p.timeB, 1.2f);
+        EXPECT_GT(testing::DifferentShare(a, b), 0.004) << p.art << " " << p.clipA << " vs " << p.clipB;
+        EXPECT_GT(testing::DistinctColors(a), 20u) << p.art;
     }
 }
 
 TEST(CharacterArt, TheTargetShowsItsHealthLevel) {
-    const Image full = Draw("target", "", "idle3", 0.0f, 1.2f);
-    const Image two = Draw("target", "", "idle2", 0.0f, 1.2f);
-    const Image one = Draw("target", "", "idle1", 0.0f, 1.2f);
+    const Image full = Draw("target", "idle3", 0.0f, 1.2f);
+    const Image two = Draw("target", "idle2", 0.0f, 1.2f);
+    const Image one = Draw("target", "idle1", 0.0f, 1.2f);
     EXPECT_GT(testing::DifferentShare(full, two), 0.02);
     EXPECT_GT(testing::DifferentShare(two, one), 0.02);
     // A hit drops a level halfway through, a heal raises one.
@@ -83,23 +88,9 @@ TEST(CharacterArt, TheTargetShowsItsHealthLevel) {
     EXPECT_EQ(TargetFigure::LevelShown("idle", 0.5f), TargetFigure::kFullHealth);
 }
 
-TEST(CharacterArt, ButtonModelsNamedForTheirButtonCarryTheLabel) {
-    EXPECT_GT(
-        testing::DifferentShare(Draw("startButton", "", "idle", 0, 1), Draw("retryButton", "", "idle", 0, 1)),
-        0.02);
-    // A shared plate model shows no label, whatever its object is called (a label sprite sits on it).
-    EXPECT_EQ(Draw("button", "back", "idle", 0, 1), Draw("button", "options", "idle", 0, 1));
-    EXPECT_LT(CharacterArt::Size(Kind::Button, "pauseButton").x,
-              CharacterArt::Size(Kind::Button, "button").x);
-    // Signs without a picture for their clip show their object's name.
-    EXPECT_GT(testing::DifferentShare(Draw("sign", "tutorialSign", "unknown", 0, 1),
-                                      Draw("sign", "otherSign", "unknown", 0, 1)),
-              0.02);
-}
-
 TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {
-    const Art small = CharacterArt::Draw({"grunt", "", "idle", 0.0f, 1.0f, {2.0f, 2.4f}});
-    const Art large = CharacterArt::Draw({"brute", "", "idle", 0.0f, 1.0f, {2.6f, 3.0f}});
+    const Art small = CharacterArt::Draw({"grunt", "idle", 0.0f, 1.0f, {2.0f, 2.4f}});
+    const Art large = CharacterArt::Draw({"brute", "idle", 0.0f, 1.0f, {2.6f, 3.0f}});
     EXPECT_GT(small.size.x, 2.0f);  // room for glow around the frame
     EXPECT_LT(small.size.x, 3.2f);
     EXPECT_GT(large.size.y - small.size.y, 0.55f);
@@ -110,10 +101,9 @@ TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {
 }
 
 TEST(CharacterArt, SamePoseGivesTheSamePixels) {
-    EXPECT_EQ(Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f),
-              Draw("enemyCamouflage", "e", "idle", 0.4f, 1.2f));
+    EXPECT_EQ(Draw("chameleon", "idle", 0.4f, 1.2f), Draw("chameleon", "idle", 0.4f, 1.2f));
     // Without a known duration the clip loops each second.
-    EXPECT_EQ(Draw("shooter", "", "idle", 0.25f, 0.0f), Draw("shooter", "", "idle", 1.25f, 0.0f));
+    EXPECT_EQ(Draw("shooterCyan", "idle", 0.25f, 0.0f), Draw("shooterCyan", "idle", 1.25f, 0.0f));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/procedural/PatternArt.h"
 
 namespace twintilt {
@@ -22,11 +25,33 @@ TEST(PatternArt, SpiralStartsAtTheCentreAndEndsAtTheCorners) {
         EXPECT_GT(PatternArt::OrderAt(spiral, x, y), 0.7f);
         EXPECT_LT(PatternArt::OrderAt(spiral, x, y), 1.0f);
     }
-    // Along a ray the order rises steadily outwards, and around the centre it rises with the
-    // angle: the front is a spiral.
+    // Outwards the disc grows steadily; round the centre the arms make the front swirl.
     EXPECT_LT(PatternArt::OrderAt(spiral, 40, 32), PatternArt::OrderAt(spiral, 50, 32));
     EXPECT_LT(PatternArt::OrderAt(spiral, 50, 32), PatternArt::OrderAt(spiral, 60, 32));
-    EXPECT_LT(PatternArt::OrderAt(spiral, 45, 36), PatternArt::OrderAt(spiral, 36, 45));
+    float lowest = 1.0f, highest = 0.0f;
+    for (int step = 0; step < 36; ++step) {
+        const float a = static_cast<float>(step) * 0.1745f;
+        const float order =
+            PatternArt::OrderAt(spiral, 32 + static_cast<int>(std::lround(16.0f * std::cos(a))),
+                                32 + static_cast<int>(std::lround(16.0f * std::sin(a))));
+        lowest = std::min(lowest, order);
+        highest = std::max(highest, order);
+    }
+    EXPECT_GT(highest - lowest, 0.1f);
+}
+
+TEST(PatternArt, TheSpiralsOrderHasNoSeam) {
+    // A jump between neighbours shows on screen as a line where the front leaps ahead.
+    const Image spiral = PatternArt::Spiral(256);
+    float steepest = 0.0f;
+    for (int y = 1; y < 256; ++y) {
+        for (int x = 1; x < 256; ++x) {
+            const float here = PatternArt::OrderAt(spiral, x, y);
+            steepest = std::max({steepest, std::abs(here - PatternArt::OrderAt(spiral, x - 1, y)),
+                                 std::abs(here - PatternArt::OrderAt(spiral, x, y - 1))});
+        }
+    }
+    EXPECT_LT(steepest, 0.02f);
 }
 
 }  // namespace

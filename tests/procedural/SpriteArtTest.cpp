@@ -32,6 +32,7 @@ constexpr Named kFrames[] = {
     {"signal_back", Kind::WarningPointer},
     {"signal_front", Kind::WarningMark},
     {"aggressive_mark", Kind::AggressiveMark},
+    {"hit_vignette", Kind::EdgeFade},
     {"block", Kind::Solid},
     {"backdrop", Kind::Solid},
     {"fullscreen", Kind::Solid},

@@ -11,10 +11,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RenderTexture.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shader.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SkeletonData.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
 #include "procedural/StoredPng.h"
@@ -214,6 +217,77 @@ TEST_F(RendererProbe, PatternTransitionCoversInOrderOfItsTexture) {
         ASSERT_TRUE(png);
         ExpectNear(At(*png, 160, 90), c.centre, 40, "centre");
         ExpectNear(At(*png, 2, 2), c.corner, 40, "corner");
+    }
+}
+
+TEST_F(RendererProbe, ACharacterIsDrawnAsTheArtItNamesWhateverItsObjectIsCalled) {
+    // Object names that once chose a picture of their own ("tutorial" drew a sign). Side by side,
+    // 5 units (90 pixels) apart: two grunts named differently above, a "grunt" drawn as a sign below.
+    auto png = Render(display, [](Probe& p) {
+        static SkeletonData model;
+        model.name = "model";
+        model.clips = {{"idle", 1.0f, {}}};
+        auto character = [&p](const char* objectName, const char* art, Vector3 position) {
+            GameObject& object = p.scene.CreateGameObject(objectName);
+            object.transform().localPosition = position;
+            object.AddComponent<MeshRenderer>().art = art;
+            object.AddComponent<SkeletonAnimation>().skeletonDataAsset = &model;
+        };
+        character("grunt", "grunt", {-5.0f, 2.5f, 0.0f});
+        character("tutorialEnemy1", "grunt", {0.0f, 2.5f, 0.0f});
+        character("grunt", "sign", {0.0f, -2.5f, 0.0f});
+    });
+    ASSERT_TRUE(png);
+    // 60 x 72 pixels around a figure's centre, at (cx, cy) from the top left.
+    auto region = [&](std::uint32_t cx, std::uint32_t cy) {
+        std::vector<std::array<int, 3>> pixels;
+        for (std::uint32_t y = cy - 36; y < cy + 36; ++y) {
+            for (std::uint32_t x = cx - 30; x < cx + 30; ++x) pixels.push_back(At(*png, x, y));
+        }
+        return pixels;
+    };
+    const auto grunt = region(70, 45), tutorialGrunt = region(160, 45), sign = region(160, 135);
+    EXPECT_EQ(grunt, tutorialGrunt);
+    std::size_t lit = 0, differing = 0;
+    for (std::size_t i = 0; i < grunt.size(); ++i) {
+        lit += grunt[i][0] + grunt[i][1] + grunt[i][2] > 120 ? 1 : 0;
+        differing += grunt[i] != sign[i] ? 1 : 0;
+    }
+    EXPECT_GT(lit, grunt.size() / 50);  // a figure is there
+    EXPECT_GT(differing, grunt.size() / 10);
+}
+
+TEST_F(RendererProbe, TheSpiralGrowsWithoutASeam) {
+    // A front that jumps shows as neighbouring rows that differ over a long stretch; a smooth
+    // front crosses between two rows over a short one.
+    for (const float cutoff : {0.35f, 0.5f, 0.65f}) {
+        auto png = Render(display, [cutoff](Probe& p) {
+            p.Quad({1, 1, 1, 1}, 0);
+            Sprite& overlay = p.Quad({1, 1, 1, 1}, 10);
+            overlay.material = &p.pattern;
+            PropertyBlock& block = overlay.MutablePropertyBlock();
+            block.SetColor(Shader::PropertyToID("_Color"), {0, 0, 0, 1});
+            block.SetTexture(Shader::PropertyToID("_TransitionTex"), 2);
+            block.SetFloat(Shader::PropertyToID("_Cutoff"), cutoff);
+        });
+        ASSERT_TRUE(png);
+        auto covered = [&](std::uint32_t x, std::uint32_t y) { return At(*png, x, y)[1] < 128; };
+        std::uint32_t coveredPixels = 0, widest = 0, widestRow = 0;
+        for (std::uint32_t y = 0; y < png->height; ++y) {
+            std::uint32_t differing = 0;
+            for (std::uint32_t x = 0; x < png->width; ++x) {
+                coveredPixels += covered(x, y) ? 1 : 0;
+                if (y > 0 && covered(x, y) != covered(x, y - 1)) ++differing;
+            }
+            if (differing > widest) {
+                widest = differing;
+                widestRow = y;
+            }
+        }
+        EXPECT_GT(coveredPixels, 0u) << "cut-off " << cutoff;
+        EXPECT_LT(coveredPixels, png->width * png->height) << "cut-off " << cutoff;
+        EXPECT_LE(widest, png->width / 5)
+            << "cut-off " << cutoff << ", rows " << widestRow - 1 << " and " << widestRow;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "backends/procedural/CharacterArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <string>
 
 #include "backends/procedural/ArtName.h"
 #include "backends/procedural/ButtonFigure.h"
@@ -18,56 +18,60 @@ namespace twintilt {
 
 namespace {
 
-bool HasAny(std::string_view name, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [name](std::string_view w) { return ArtName::Has(name, w); });
+using Kind = CharacterArt::Kind;
+
+struct Figure {
+    std::string_view art;
+    Kind kind;
+    Color color = Palette::kCyan;                        // players
+    EnemyFigure::Kind enemy = EnemyFigure::Kind::Grunt;  // enemies
+};
+
+constexpr std::array kFigures{
+    Figure{"button", Kind::Button},
+    Figure{"sign", Kind::Sign},
+    Figure{"menuPlayerCyan", Kind::MenuPlayer, Palette::kCyan},
+    Figure{"menuPlayerMagenta", Kind::MenuPlayer, Palette::kMagenta},
+    Figure{"target", Kind::Target},
+    Figure{"shooterCyan", Kind::Shooter, Palette::kCyan},
+    Figure{"shooterMagenta", Kind::Shooter, Palette::kMagenta},
+    Figure{"grunt", Kind::Enemy, Palette::kCyan, EnemyFigure::Kind::Grunt},
+    Figure{"brute", Kind::Enemy, Palette::kCyan, EnemyFigure::Kind::Brute},
+    Figure{"teleporter", Kind::Enemy, Palette::kCyan, EnemyFigure::Kind::Teleport},
+    Figure{"chameleon", Kind::Enemy, Palette::kCyan, EnemyFigure::Kind::Camouflage},
+    Figure{"spinner", Kind::Enemy, Palette::kCyan, EnemyFigure::Kind::Spin},
+};
+
+constexpr auto kNames = [] {
+    std::array<std::string_view, kFigures.size()> names{};
+    for (std::size_t i = 0; i < kFigures.size(); ++i) names[i] = kFigures[i].art;
+    return names;
+}();
+
+const Figure* Find(std::string_view art) {
+    const auto found = std::find_if(kFigures.begin(), kFigures.end(),
+                                    [art](const Figure& figure) { return figure.art == art; });
+    return found == kFigures.end() ? nullptr : &*found;
 }
 
-// "idle3", "hit2", "heal1": the target's clips carry a health level.
-bool IsHealthClip(std::string_view clip) {
-    const std::string c = ArtName::Lower(clip);
-    const bool prefixed = c.rfind("idle", 0) == 0 || c.rfind("hit", 0) == 0 || c.rfind("heal", 0) == 0;
-    return prefixed && ArtName::TrailingNumber(c, -1) >= 0;
-}
-
-// The second player of a pair shows in magenta: named so, or numbered odd (counting from 0).
-bool IsSecond(std::string_view name) {
-    return HasAny(name, {"two", "right"}) || ArtName::TrailingNumber(name, 0) % 2 == 1;
-}
-
-void Generic(Canvas& canvas, std::string_view name, float phase, Vector2 half) {
-    const Color color = Palette::FromHash(name);
+// Content names an art the game does not have: a placeholder that says which.
+void Placeholder(Canvas& canvas, std::string_view art, float phase, Vector2 half) {
+    const Color color = Palette::FromHash(art);
     const float r = std::min(half.x, half.y) * 0.85f;
     canvas.Save();
     canvas.Translate({0.0f, 0.05f * r * std::sin(2.0f * math::kPi * phase)});
     canvas.Draw(
-        NeonKit::RegularPolygon({0, 0}, r, 3 + static_cast<int>(ArtName::Hash(name) % 5u), math::kPi * 0.5f),
+        NeonKit::RegularPolygon({0, 0}, r, 3 + static_cast<int>(ArtName::Hash(art) % 5u), math::kPi * 0.5f),
         Style::NeonFilled(Palette::Dim(color, 0.2f).WithAlpha(0.9f), color, r * 0.07f, r * 0.2f));
-    NeonKit::Label(canvas, ArtName::Label(name), {0, 0}, r * 0.25f, Palette::kWhite, r * 1.6f);
+    NeonKit::Label(canvas, ArtName::Label(art), {0, 0}, r * 0.25f, Palette::kWhite, r * 1.6f);
     canvas.Restore();
 }
 
-}  // namespace
-
-CharacterArt::Kind CharacterArt::Classify(std::string_view skeleton, std::string_view label,
-                                          std::string_view clip) {
-    const std::string names = std::string(skeleton) + " " + std::string(label);
-    if (HasAny(names, {"button", "btn"})) return Kind::Button;
-    if (HasAny(names, {"sign", "tutorial"})) return Kind::Sign;
-    if (HasAny(names, {"menu"}) || ArtName::Lower(clip) == "drink") return Kind::MenuPlayer;
-    if (HasAny(names, {"target", "core"}) || IsHealthClip(clip)) return Kind::Target;
-    if (HasAny(names, {"enemy", "grunt", "brute", "teleport", "camo", "chameleon", "spin"}))
-        return Kind::Enemy;
-    if (HasAny(names, {"shooter", "player", "actor"})) return Kind::Shooter;
-    if (!SignFigure::CaptionFor(clip).empty() && ArtName::Lower(clip) != "block") return Kind::Sign;
-    return Kind::Generic;
-}
-
-Vector2 CharacterArt::Size(Kind kind, std::string_view skeleton) {
-    switch (kind) {
+Vector2 SizeOf(const Figure* figure) {
+    if (!figure) return {2.0f, 2.0f};
+    switch (figure->kind) {
         case Kind::Button:
-            return ButtonFigure::IsRound(ButtonFigure::LabelFor(skeleton)) ? Vector2{1.4f, 1.4f}
-                                                                           : Vector2{4.0f, 1.4f};
+            return {4.0f, 1.4f};
         case Kind::Sign:
             return {9.0f, 3.4f};
         case Kind::MenuPlayer:
@@ -78,46 +82,54 @@ Vector2 CharacterArt::Size(Kind kind, std::string_view skeleton) {
             return {2.4f, 2.8f};
         case Kind::Shooter:
             return {2.0f, 2.8f};
-        case Kind::Generic:
-            break;
     }
     return {2.0f, 2.0f};
 }
 
+}  // namespace
+
+std::span<const std::string_view> CharacterArt::Names() { return kNames; }
+
+std::optional<Kind> CharacterArt::KindOf(std::string_view art) {
+    const Figure* figure = Find(art);
+    if (!figure) return std::nullopt;
+    return figure->kind;
+}
+
+Vector2 CharacterArt::Size(std::string_view art) { return SizeOf(Find(art)); }
+
 Art CharacterArt::Draw(const CharacterPose& pose) {
-    const Kind kind = Classify(pose.skeleton, pose.label, pose.clip);
-    const Vector2 size = pose.size.x > 0.0f && pose.size.y > 0.0f ? pose.size : Size(kind, pose.skeleton);
-    const float pad = kind == Kind::Button || kind == Kind::Sign ? 0.2f : 0.4f;
+    const Figure* figure = Find(pose.art);
+    const Vector2 size = pose.size.x > 0.0f && pose.size.y > 0.0f ? pose.size : SizeOf(figure);
+    const bool flat = figure && (figure->kind == Kind::Button || figure->kind == Kind::Sign);
+    const float pad = flat ? 0.2f : 0.4f;
     const Vector2 total{size.x + 2.0f * pad, size.y + 2.0f * pad};
     Canvas canvas(static_cast<int>(std::lround(total.x * kPixelsPerUnit)),
                   static_cast<int>(std::lround(total.y * kPixelsPerUnit)), kPixelsPerUnit);
     const Vector2 half = size * 0.5f;
     const float phase = pose.Phase();
-    const std::string names = std::string(pose.skeleton) + " " + std::string(pose.label);
-    switch (kind) {
+    if (!figure) {
+        Placeholder(canvas, pose.art, phase, half);
+        return {canvas.ToImage(), total};
+    }
+    switch (figure->kind) {
         case Kind::Button:
-            ButtonFigure::Draw(canvas, ButtonFigure::LabelFor(pose.skeleton), pose.clip, phase, half);
+            ButtonFigure::Draw(canvas, pose.clip, phase, half);
             break;
         case Kind::Sign:
-            SignFigure::Draw(canvas, pose.clip, phase,
-                             ArtName::Label(pose.label.empty() ? pose.skeleton : pose.label, {"sign"}), half);
+            SignFigure::Draw(canvas, pose.clip, phase, half);
             break;
         case Kind::MenuPlayer:
-            PlayerFigure::MenuPlayer(canvas, IsSecond(names) ? Palette::kMagenta : Palette::kCyan, pose.clip,
-                                     phase, half);
+            PlayerFigure::MenuPlayer(canvas, figure->color, pose.clip, phase, half);
             break;
         case Kind::Target:
             TargetFigure::Draw(canvas, pose.clip, phase, half);
             break;
         case Kind::Enemy:
-            EnemyFigure::Draw(canvas, EnemyFigure::KindOf(names), pose.clip, phase, half);
+            EnemyFigure::Draw(canvas, figure->enemy, pose.clip, phase, half);
             break;
         case Kind::Shooter:
-            PlayerFigure::Shooter(canvas, IsSecond(names) ? Palette::kMagenta : Palette::kCyan, pose.clip,
-                                  phase, half);
-            break;
-        case Kind::Generic:
-            Generic(canvas, pose.skeleton.empty() ? pose.label : pose.skeleton, phase, half);
+            PlayerFigure::Shooter(canvas, figure->color, pose.clip, phase, half);
             break;
     }
     return {canvas.ToImage(), total};

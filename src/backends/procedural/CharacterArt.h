@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "backends/procedural/Art.h"
@@ -7,24 +9,30 @@
 
 namespace twintilt {
 
-// Draws skeletal characters as neon vector figures, posed by clip and time. The figure comes from
-// the model and object names (case aside): "button" (a plate; a model named for its button, such
-// as "startButton", also carries the label), "sign"/"tutorial" (drawn by clip: "gyroUp",
-// "gyroDown", "tiltRight", "tiltLeft", "shotBullet", "block", "welldone"), "menu" players ("idle",
-// "drink"), the "target" (clips "idle"/"hit"/"heal" followed by a health level), enemies
-// ("enemy", "grunt", "brute", "teleport", "camo"/"chameleon", "spin"), and shooters ("shooter",
-// "player"; "two", "right" or an odd number at the end in magenta). Unmirrored, players face +x and enemies
-// -x; the renderer mirrors and fades them. Figures are centred on the object.
+// Draws skeletal characters as neon vector figures, posed by clip and time. The figure is the art
+// content names for the object, never read from object or model names, so renaming an object
+// keeps its picture:
+//   "button"                               a plate (its label is a sprite on top)
+//   "sign"                                 tutorial signs, drawn by clip ("gyroUp", "gyroDown",
+//                                          "tiltRight", "tiltLeft", "shotBullet", "block", "welldone")
+//   "menuPlayerCyan", "menuPlayerMagenta"  the main menu's players ("idle", "drink")
+//   "target"                               clips "idle"/"hit"/"heal" followed by a health level
+//   "shooterCyan", "shooterMagenta"        the player's shooters
+//   "grunt", "brute", "teleporter", "chameleon", "spinner"   enemies
+// An unknown art draws a labelled placeholder. Unmirrored, players face +x and enemies -x; the
+// renderer mirrors and fades them. Figures are centred on the object.
 class CharacterArt {
 public:
-    enum class Kind { Button, Sign, MenuPlayer, Target, Enemy, Shooter, Generic };
+    enum class Kind { Button, Sign, MenuPlayer, Target, Enemy, Shooter };
 
     static constexpr float kPixelsPerUnit = 48.0f;
 
-    [[nodiscard]] static Kind Classify(std::string_view skeleton, std::string_view label,
-                                       std::string_view clip);
+    // Every art name above, for checking content.
+    [[nodiscard]] static std::span<const std::string_view> Names();
+    // The kind of figure `art` draws; empty for an unknown art.
+    [[nodiscard]] static std::optional<Kind> KindOf(std::string_view art);
     // World units the figure fills (before the room for glow) when the pose gives no size.
-    [[nodiscard]] static Vector2 Size(Kind kind, std::string_view skeleton);
+    [[nodiscard]] static Vector2 Size(std::string_view art);
     [[nodiscard]] static Art Draw(const CharacterPose& pose);
 };
 

@@ -6,11 +6,10 @@
 
 namespace twintilt {
 
-// What a skeletal character shows at one moment: its model, the object it stands on (signs that
-// share a model take their caption from it), the clip, the time into it and the size to fill.
+// What a skeletal character shows at one moment: the art content chose for it (see CharacterArt),
+// the clip, the time into it and the size to fill.
 struct CharacterPose {
-    std::string_view skeleton;
-    std::string_view label;
+    std::string_view art;
     std::string_view clip;  // empty: the setup pose
     float time = 0.0f;      // seconds into the clip
     float duration = 0.0f;  // the clip's length in seconds; 0 when unknown (time then loops each second)

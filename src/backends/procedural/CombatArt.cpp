@@ -112,8 +112,15 @@ void CombatArt::WarningMark(Canvas& canvas, std::string_view name, Vector2 half)
     const Color color = health ? Palette::kGreen : weapon ? Palette::kYellow : Palette::kWhite;
     const float glow = NeonKit::GlowRoom(canvas, half);
     const float r = Smaller(half);
-    canvas.Draw(Circle{{0, 0}, r * 0.82f}, Style::NeonFilled(color.WithAlpha(0.25f), color, r * 0.12f, glow));
-    canvas.Draw(Circle{{0, 0}, r * 0.3f}, {color, Color::Clear(), 0.0f, r * 0.3f, 0.5f, 0.0f});
+    const float reach = r * 0.8f, arm = r * 0.42f;
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sy : {-1.0f, 1.0f}) {
+            canvas.Draw(Path::Polyline({{sx * (reach - arm), sy * reach},
+                                        {sx * reach, sy * reach},
+                                        {sx * reach, sy * (reach - arm)}}),
+                        Style::Neon(color, r * 0.13f, glow * 0.5f));
+        }
+    }
 }
 
 void CombatArt::Pickup(Canvas& canvas, std::string_view name, Vector2 half) {

@@ -15,8 +15,9 @@ public:
     static void Projectile(Canvas& canvas, std::string_view name, Vector2 half);
     // White, except glows named after a colourful thing ("teleport_glow").
     static void Glow(Canvas& canvas, std::string_view name, Vector2 half);
-    // The pointer of a warning signal aims along +x; the pulsing mark is round. Both are white
-    // unless the name says "health" or "weapon".
+    // The pointer of a warning signal aims along +x; the pulsing mark is four corner brackets
+    // opening outwards, a lock-on sign nothing in flight resembles. Both are white (tinted by
+    // content) unless the name says "health" or "weapon".
     static void WarningPointer(Canvas& canvas, std::string_view name, Vector2 half);
     static void WarningMark(Canvas& canvas, std::string_view name, Vector2 half);
     // The red marker over an aggressive enemy.

@@ -109,14 +109,6 @@ void Spin(Canvas& canvas, float phase, const Look& look) {
 
 }  // namespace
 
-EnemyFigure::Kind EnemyFigure::KindOf(std::string_view name) {
-    if (ArtName::Has(name, "brute") || ArtName::Has(name, "big")) return Kind::Brute;
-    if (ArtName::Has(name, "teleport")) return Kind::Teleport;
-    if (ArtName::Has(name, "camo") || ArtName::Has(name, "chameleon")) return Kind::Camouflage;
-    if (ArtName::Has(name, "spin")) return Kind::Spin;
-    return Kind::Grunt;
-}
-
 void EnemyFigure::Draw(Canvas& canvas, Kind kind, std::string_view clip, float phase, Vector2 half) {
     static constexpr Color kColors[] = {Palette::kOrange, Palette::kRed, Palette::kViolet, Palette::kGreen,
                                         Palette::kYellow};

@@ -40,6 +40,11 @@ Image PatternArt::GaugeFill(int width, int height) {
 }
 
 Image PatternArt::Spiral(int size, int turns) {
+    // The arms are a wave on the distance whose phase turns once around the centre; a phase
+    // that wrapped in a step (as a plain angle does) would leave a seam along one ray. The wave is
+    // deep enough to fold the front into arms but leaves the distance in charge, so the disc
+    // still grows steadily out to the corners.
+    constexpr float kArmDepth = 0.09f;
     Image image(size, size);
     const float s = static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
@@ -47,11 +52,12 @@ Image PatternArt::Spiral(int size, int turns) {
             const float px = (static_cast<float>(x) + 0.5f) / s - 0.5f,
                         py = (static_cast<float>(y) + 0.5f) / s - 0.5f;
             const float r = std::hypot(px, py) / std::sqrt(0.5f);  // 1 at the corners
-            float angle = std::atan2(py, px) / (2.0f * math::kPi);
-            angle -= std::floor(angle);
-            // The front at cut-off c is the curve r * turns + angle = c * (turns + 1): a spiral.
-            const float order = (r * static_cast<float>(turns) + angle) / static_cast<float>(turns + 1);
-            image.Set(x, y, Ordered(std::min(order, 1.0f) * kHighest, 255));
+            const float angle = std::atan2(py, px);
+            const float wave = std::sin(2.0f * math::kPi * r * static_cast<float>(turns) + angle);
+            // Near the centre, where every angle meets, the arms fade to nothing.
+            const float depth = kArmDepth * std::min(r / 0.2f, 1.0f);
+            const float order = (r + kArmDepth + depth * wave) / (1.0f + 2.0f * kArmDepth);
+            image.Set(x, y, Ordered(order * kHighest, 255));
         }
     }
     return image;

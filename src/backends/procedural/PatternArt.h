@@ -12,7 +12,8 @@ class PatternArt {
 public:
     // A bar with rounded ends that fills from left to right.
     [[nodiscard]] static Image GaugeFill(int width, int height);
-    // A spiral sweeping out from the centre, `turns` times around.
+    // A disc growing from the centre with `turns` spiral arms swirling round its edge. The order
+    // is continuous everywhere, so the front never jumps from one place to another.
     [[nodiscard]] static Image Spiral(int size, int turns = 3);
     // The order a pixel of these textures holds.
     [[nodiscard]] static float OrderAt(const Image& pattern, int x, int y);

@@ -120,8 +120,7 @@ std::string_view SignFigure::CaptionFor(std::string_view clip) {
     return {};
 }
 
-void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, std::string_view fallbackCaption,
-                      Vector2 half) {
+void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, Vector2 half) {
     const float glow = NeonKit::GlowRoom(canvas, half);
     const float unit = std::min(half.x, half.y);
     const Picture picture = PictureFor(clip);
@@ -139,11 +138,11 @@ void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, std::s
         }
         return;
     }
-    const std::string_view caption = picture == Picture::None ? fallbackCaption : CaptionFor(clip);
     if (picture == Picture::None) {
-        Caption(canvas, caption, {0, 0}, unit * 0.35f, half.x * 1.7f);
+        Caption(canvas, ArtName::Label(clip), {0, 0}, unit * 0.35f, half.x * 1.7f);
         return;
     }
+    const std::string_view caption = CaptionFor(clip);
     const float r = half.y * 0.7f;
     canvas.Save();
     canvas.Translate({-half.x + half.y * 1.05f, 0});

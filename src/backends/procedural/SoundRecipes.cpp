@@ -199,52 +199,46 @@ std::vector<SoundLayer> EnemyHit(float pitch, SynthRandom&) {
 }
 
 std::vector<SoundLayer> EnemyKill(float pitch, SynthRandom& random) {
+    // The game plays a kill at half volume, so the burst is dense: a low square held at full for
+    // a tenth of a second carries the level (its crest is near 1), with a thin crunch on top.
     return {
-        Hit({.waveform = Waveform::Noise,
-             .hz = 0.0f,
-             .envelope = Env(0.002f, 0.55f),
-             .filter = Mode::LowPass,
-             .cutoffHz = 4000.0f,
-             .cutoffEndHz = 150.0f,
-             .resonance = 0.9f,
-             .gain = 1.0f}),
+        {{.waveform = Waveform::Square,
+          .hz = 200.0f * pitch,
+          .sweepSemitones = -17.0f,
+          .sweepSeconds = 0.4f,
+          .envelope = Env(0.002f, 0.05f, 1.0f, 0.25f),
+          .gain = 1.0f},
+         0.0f,
+         0.1f},
         Hit({.waveform = Waveform::Noise,
              .hz = random.Range(900.0f, 1400.0f) * pitch,
-             .envelope = Env(0.002f, 0.3f),
+             .envelope = Env(0.002f, 0.45f),
              .filter = Mode::LowPass,
-             .cutoffHz = 2000.0f,
+             .cutoffHz = 3000.0f,
              .cutoffEndHz = 200.0f,
-             .gain = 0.5f}),
-        Hit({.hz = 120.0f * pitch,
-             .sweepSemitones = -18.0f,
-             .sweepSeconds = 0.3f,
-             .envelope = Env(0.002f, 0.35f),
-             .gain = 0.8f}),
+             .gain = 0.04f}),
     };
 }
 
 std::vector<SoundLayer> TargetHit(float pitch, SynthRandom&) {
-    return {
-        Hit({.waveform = Waveform::Square,
-             .pulseWidth = 0.4f,
-             .hz = 330.0f * pitch,
-             .sweepSemitones = -7.0f,
-             .sweepSeconds = 0.25f,
-             .vibratoHz = 14.0f,
-             .vibratoSemitones = 0.5f,
-             .envelope = Env(0.002f, 0.3f),
-             .filter = Mode::LowPass,
-             .cutoffHz = 2500.0f,
-             .gain = 0.5f}),
-        Hit({.waveform = Waveform::Noise,
-             .hz = 0.0f,
-             .envelope = Env(0.001f, 0.2f),
-             .filter = Mode::LowPass,
-             .cutoffHz = 3000.0f,
-             .cutoffEndHz = 400.0f,
-             .gain = 0.6f}),
-        Hit({.hz = 90.0f * pitch, .sweepSemitones = -12.0f, .envelope = Env(0.002f, 0.3f), .gain = 0.7f}),
+    // An alarm nothing else in the game sounds like: a two-tone klaxon of four beeps over a thud.
+    constexpr std::array<float, 2> tones{988.0f, 740.0f};
+    constexpr float beep = 0.085f, gap = 0.025f;
+    std::vector<SoundLayer> layers{
+        Hit({.hz = 90.0f * pitch, .sweepSemitones = -12.0f, .envelope = Env(0.002f, 0.25f), .gain = 0.6f}),
     };
+    for (int i = 0; i < 4; ++i) {
+        layers.push_back({{.waveform = Waveform::Square,
+                           .pulseWidth = 0.4f,
+                           .hz = tones[static_cast<std::size_t>(i % 2)] * pitch,
+                           .envelope = Env(0.003f, 0.02f, 0.85f, 0.015f),
+                           .filter = Mode::LowPass,
+                           .cutoffHz = 4500.0f,
+                           .gain = 0.5f},
+                          static_cast<float>(i) * (beep + gap),
+                          beep});
+    }
+    return layers;
 }
 
 std::vector<SoundLayer> TargetHeal(float pitch, SynthRandom&) {

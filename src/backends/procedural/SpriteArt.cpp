@@ -23,7 +23,7 @@ bool HasAny(std::string_view name, std::initializer_list<std::string_view> words
 bool FillsItsFrame(SpriteArt::Kind kind) {
     using Kind = SpriteArt::Kind;
     return kind == Kind::Solid || kind == Kind::Splash || kind == Kind::Backdrop || kind == Kind::Empty ||
-           kind == Kind::ArenaFloor || kind == Kind::Gauge;
+           kind == Kind::ArenaFloor || kind == Kind::Gauge || kind == Kind::EdgeFade;
 }
 
 }  // namespace
@@ -43,6 +43,7 @@ SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
     if (HasAny(name, {"tilt"}))
         return HasAny(name, {"back", "panel", "screen"}) ? Kind::Backdrop : Kind::TiltIcon;
     if (HasAny(name, {"aggress"})) return Kind::AggressiveMark;
+    if (HasAny(name, {"vignette"})) return Kind::EdgeFade;
     if (HasAny(name, {"warning", "signal", "alert"})) {
         return HasAny(name, {"back", "arrow", "pointer"}) ? Kind::WarningPointer : Kind::WarningMark;
     }
@@ -139,6 +140,9 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             break;
         case Kind::AggressiveMark:
             CombatArt::AggressiveMark(canvas, half);
+            break;
+        case Kind::EdgeFade:
+            UiArt::EdgeFade(canvas, half);
             break;
         case Kind::Solid:
             UiArt::Solid(canvas, ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite);

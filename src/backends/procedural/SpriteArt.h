@@ -14,7 +14,8 @@ namespace twintilt {
 // buttons ("button_start": a plate labelled START), "label_..." and "title_..." (text), "splash",
 // the maker's "company_logo" and the game's "menu_logo", the "tilt_warning" picture, titled
 // screen panels ("pause_back", "gameover_panel"), warning signals ("signal_front", and
-// "signal_back" pointing along +x; both white for the game to tint), "aggressive_mark", solid
+// "signal_back" pointing along +x; both white for the game to tint), "aggressive_mark", the
+// "hit_vignette" strip (white fading upwards, for the game to tint and lay along an edge), solid
 // white quads for the game to tint ("block", "backdrop", "fullscreen", "white"; "black" is black),
 // "pause_icon", signs ("heal_sign", "weapon_sign"), glows (white), icons ("icon_rapid",
 // "icon_heart"), projectiles ("shot_player", "shot_enemy", "shot_rocket"), pickups, the gauge,
@@ -38,6 +39,7 @@ public:
         WarningPointer,
         WarningMark,
         AggressiveMark,
+        EdgeFade,
         Solid,
         PauseIcon,
         Sign,

@@ -230,4 +230,17 @@ void UiArt::Sign(Canvas& canvas, std::string_view name, Vector2 half) {
 
 void UiArt::Solid(Canvas& canvas, Color color) { canvas.Background(color); }
 
+void UiArt::EdgeFade(Canvas& canvas, Vector2 half) {
+    // Bands thinner than a screen pixel at the strip's usual size, so no steps show; the fall-off
+    // is squared so the flash hugs the edge.
+    constexpr int kBands = 48;
+    for (int i = 0; i < kBands; ++i) {
+        const float bottom = -half.y + 2.0f * half.y * static_cast<float>(i) / kBands;
+        const float top = -half.y + 2.0f * half.y * static_cast<float>(i + 1) / kBands;
+        const float fade = 1.0f - (static_cast<float>(i) + 0.5f) / kBands;
+        canvas.Draw(Path::Polygon({{-half.x, bottom}, {half.x, bottom}, {half.x, top}, {-half.x, top}}),
+                    Style::Filled(Palette::kWhite.WithAlpha(fade * fade)));
+    }
+}
+
 }  // namespace twintilt

@@ -31,6 +31,8 @@ public:
     static void Button(Canvas& canvas, std::string_view name, Vector2 half);
     static void Sign(Canvas& canvas, std::string_view name, Vector2 half);
     static void Solid(Canvas& canvas, Color color);
+    // A strip along a screen edge, opaque white at its bottom and fading out towards its top.
+    static void EdgeFade(Canvas& canvas, Vector2 half);
     // The title a backdrop of this name shows, empty for a plain panel.
     [[nodiscard]] static std::string_view TitleFor(std::string_view name);
 };

@@ -83,8 +83,7 @@ const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std:
 
 const ArtCache::Entry* ArtCache::Pose(const void* owner, const CharacterPose& pose) {
     const std::uint64_t key = KeyHash()
-                                  .Add(pose.skeleton)
-                                  .Add(pose.label)
+                                  .Add(pose.art)
                                   .Add(pose.clip)
                                   .Add(pose.time)
                                   .Add(pose.duration)

@@ -548,9 +548,8 @@ Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimat
     // Buttons fill their touch box; characters the body frame of their atlas.
     Vector2 size;
     const SkeletonData& data = *skeleton.skeletonDataAsset;
-    const auto kind = CharacterArt::Classify(data.name, renderer.gameObject().name, "");
     const auto* box = renderer.gameObject().GetComponent<BoxCollider2D>();
-    if (kind == CharacterArt::Kind::Button && box) {
+    if (CharacterArt::KindOf(renderer.art) == CharacterArt::Kind::Button && box) {
         size = box->size;
     } else if (data.atlas) {
         for (const SpriteFrame& frame : data.atlas->frames) {
@@ -573,12 +572,8 @@ void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation
     // Poses are drawn per step of a 24th of a second.
     float step = std::floor((entry ? entry->AnimationTime() : 0.0f) * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
-    const CharacterPose pose{skeleton.skeletonDataAsset->name,
-                             renderer.gameObject().name,
-                             clip ? std::string_view(clip->name) : std::string_view(),
-                             step / ArtCache::kPosesPerSecond,
-                             duration,
-                             CharacterSize(renderer, skeleton)};
+    const CharacterPose pose{renderer.art, clip ? std::string_view(clip->name) : std::string_view(),
+                             step / ArtCache::kPosesPerSecond, duration, CharacterSize(renderer, skeleton)};
     const ArtCache::Entry* shown = art.Pose(&renderer, pose);
     const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
     if (!shown || !(a > 0.0f)) return;
