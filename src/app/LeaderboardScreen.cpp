@@ -66,7 +66,7 @@ void LeaderboardScreen::Fill(const LocalGameServices& services) {
                    (entry.verified ? "  VERIFIED" : "");
         row.color = entry.latest ? kLatestColour : kRowColour;
     }
-    notice->text = view.notice.empty() ? "TOUCH TO CLOSE" : view.notice + "  -  TOUCH TO CLOSE";
+    notice->text = view.notice.empty() ? "CLICK TO CLOSE" : view.notice + "  -  CLICK TO CLOSE";
 }
 
 void LeaderboardScreen::AfterFrame(LocalGameServices& services, bool touchBegan) {

@@ -139,9 +139,8 @@ void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, std::s
         }
         return;
     }
-    const std::string_view caption = picture == Picture::None ? fallbackCaption : CaptionFor(clip);
     if (picture == Picture::None) {
-        Caption(canvas, caption, {0, 0}, unit * 0.35f, half.x * 1.7f);
+        Caption(canvas, fallbackCaption, {0, 0}, unit * 0.35f, half.x * 1.7f);
         return;
     }
     const float r = half.y * 0.7f;
@@ -164,10 +163,8 @@ void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, std::s
         case Picture::None:
             break;
     }
+    // The right part stays free for the caption the content lays over it, worded for the device.
     canvas.Restore();
-    const float textLeft = -half.x + half.y * 2.1f;
-    const float textRight = half.x * 0.9f;
-    Caption(canvas, caption, {(textLeft + textRight) * 0.5f, 0}, unit * 0.4f, (textRight - textLeft) * 0.95f);
 }
 
 }  // namespace twintilt
