@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/TargetFigure.h"
 #include "procedural/ImageMetrics.h"
@@ -95,6 +97,26 @@ TEST(CharacterArt, ButtonModelsNamedForTheirButtonCarryTheLabel) {
     EXPECT_GT(testing::DifferentShare(Draw("sign", "tutorialSign", "unknown", 0, 1),
                                       Draw("sign", "otherSign", "unknown", 0, 1)),
               0.02);
+}
+
+// The sign's words come from the content, worded for the device, and lie over the sign's right
+// half; the picture must leave that half the same for every lesson, or two captions would show.
+TEST(CharacterArt, PicturedSignsLeaveTheirRightHalfToTheCaption) {
+    const Image roll = Draw("tutorialSign", "", "gyroUp", 0.6f, 1.2f);
+    for (const char* clip : {"tiltRight", "shotBullet", "block"}) {
+        const Image other = Draw("tutorialSign", "", clip, 0.6f, 1.2f);
+        ASSERT_EQ(other.Width(), roll.Width());
+        ASSERT_EQ(other.Height(), roll.Height());
+        std::size_t different = 0;
+        for (int y = 0; y < roll.Height(); ++y) {
+            for (int x = roll.Width() / 2; x < roll.Width(); ++x) {
+                const auto i = static_cast<std::size_t>(y * roll.Width() + x);
+                const Image::Pixel p = roll.Pixels()[i], q = other.Pixels()[i];
+                different += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(different, 0u) << clip;
+    }
 }
 
 TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {
