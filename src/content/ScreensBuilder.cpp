@@ -97,7 +97,8 @@ TextMesh& ChildText(SceneMaker& maker, std::string name, GameObject& parent, con
     return maker.AddText(maker.UIObject(std::move(name), &parent, node.Vec2("position")), node);
 }
 
-void BuildSessionTimeHUD(SceneMaker& maker, GameSceneRefs& refs, GameObject& playScreen, const DataNode& node) {
+void BuildSessionTimeHUD(SceneMaker& maker, GameSceneRefs& refs, GameObject& playScreen,
+                         const DataNode& node) {
     GameObject& object = maker.UIObject("sessionTimeHUD", &playScreen);
     SessionTimeHUD& hud = object.AddComponent<SessionTimeHUD>();
     hud.gameManager = refs.gameManager;
@@ -158,8 +159,8 @@ void BuildOptions(SceneMaker& maker, GameSceneRefs& refs, ScreenButtonMaker& but
         const Vector2 position = rowNode.Vec2("position");
         GameObject& rowObject = maker.UIObject(std::string("options_") + row.key, &screen);
         // The row's button draws the row's one label, left of the switch.
-        options.*row.button = &buttons.Make(std::string("options.") + row.key, rowObject, rowNode,
-                                            {labelX - position.x, 0.0f});
+        options.*row.button =
+            &buttons.Make(std::string("options.") + row.key, rowObject, rowNode, {labelX - position.x, 0.0f});
         options.*row.optionSwitch = &maker.AddSprite(
             maker.UIObject(std::string(row.key) + "_switch", &rowObject, {switchX, position.y}),
             node.Child("switch"));

@@ -49,7 +49,6 @@ public:
     void Awake() override;
 
 private:
-
     void SetSpritePieces(float seconds);
     void SetPosition(Vector3 position);
     void SetPiecesInPlace(float size);

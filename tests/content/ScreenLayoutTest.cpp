@@ -110,7 +110,8 @@ TEST_F(ScreenLayout, ButtonLabelsOfAScreenShareOneSizeAndFitTheirPlates) {
             EXPECT_LE(letters.Size().y, plate.y) << button.name;
         }
         ASSERT_FALSE(sizes.empty()) << prefix;
-        EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end()))
+        EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
+                  *std::max_element(sizes.begin(), sizes.end()))
             << prefix;
     }
 }
@@ -127,8 +128,9 @@ TEST_F(ScreenLayout, TimesStandCentredUnderTheTitle) {
     };
     const PauseManager& pause = *content.refs.pauseManager;
     const GameOverManager& gameOver = *content.refs.gameOverManager;
-    for (const Placement& screen : {Placement{"pauseScreen_title", pause.timerSize, pause.timerPosition},
-                                    Placement{"gameOverScreen_title", gameOver.timerSize, gameOver.timerPosition}}) {
+    for (const Placement& screen :
+         {Placement{"pauseScreen_title", pause.timerSize, pause.timerPosition},
+          Placement{"gameOverScreen_title", gameOver.timerSize, gameOver.timerPosition}}) {
         const float titleX = Object(screen.title).GetComponent<Sprite>()->GetBounds().center.x;
         for (const float seconds : {4.65f, 24.65f, 124.65f}) {
             timer.Display(seconds, screen.size, Vector3(screen.position));
@@ -138,7 +140,8 @@ TEST_F(ScreenLayout, TimesStandCentredUnderTheTitle) {
                 left = std::min(left, piece->GetBounds().Min().x);
                 right = std::max(right, piece->GetBounds().Max().x);
             }
-            EXPECT_LT(std::fabs((left + right) * 0.5f - titleX), digitWidth) << screen.title << " " << seconds;
+            EXPECT_LT(std::fabs((left + right) * 0.5f - titleX), digitWidth)
+                << screen.title << " " << seconds;
         }
     }
 }

@@ -37,14 +37,19 @@ TEST(ScreenWording, SignsNameWhatThePlayerOfThisDeviceDoes) {
     };
     const std::vector<Device> devices{
         {"phone", {true, true}, {"TAP RIGHT", "TAP LEFT", "ROLL", "DEVICE UPRIGHT"}, {"CLICK", "A / D"}},
-        {"desktop", {false, false}, {"CLICK", "A / D", "GAMEPAD UPRIGHT"}, {"TAP", "TOUCH", "ROLL", "DEVICE"}},
+        {"desktop",
+         {false, false},
+         {"CLICK", "A / D", "GAMEPAD UPRIGHT"},
+         {"TAP", "TOUCH", "ROLL", "DEVICE"}},
         {"touch-screen desktop", {true, false}, {"TAP RIGHT", "A / D"}, {"CLICK", "ROLL", "DEVICE"}},
     };
     for (const Device& device : devices) {
         ContentWorld content(GameSceneOptions{std::nullopt, device.controls});
         const std::vector<std::string> texts = Texts(content);
-        for (const std::string& part : device.shown) EXPECT_TRUE(AnyContains(texts, part)) << device.what << ": " << part;
-        for (const std::string& part : device.absent) EXPECT_FALSE(AnyContains(texts, part)) << device.what << ": " << part;
+        for (const std::string& part : device.shown)
+            EXPECT_TRUE(AnyContains(texts, part)) << device.what << ": " << part;
+        for (const std::string& part : device.absent)
+            EXPECT_FALSE(AnyContains(texts, part)) << device.what << ": " << part;
     }
 }
 
