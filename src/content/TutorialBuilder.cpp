@@ -16,7 +16,6 @@
 #include "platform/Sprite.h"
 #include "platform/TextMesh.h"
 #include "tutorial/TutorialManager.h"
-#include "widgets/RendererCaption.h"
 
 namespace twintilt {
 
@@ -57,9 +56,7 @@ void BuildTutorial(SceneMaker& maker, GameSceneRefs& refs) {
             maker.UIObject(std::string("sign_") + clip + "_caption", &sign, captionStyle.Vec2("position"));
         TextMesh& caption = maker.AddText(captionObject, captionStyle);
         caption.text = maker.Wording(captions, clip);
-        RendererCaption& follower = captionObject.AddComponent<RendererCaption>();
-        follower.target = &picture;
-        follower.caption = &caption;
+        caption.shownWith = &picture;  // the tutorial switches the sign's picture only
     }
 
     const std::vector<DataNode> enemies = data.Array("enemies");

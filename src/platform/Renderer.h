@@ -13,13 +13,16 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     Material* material = nullptr;  // null: the backend's plain shader for this kind of renderer
+    // Drawn only while this renderer is visible too (a caption laid over a picture whose owner
+    // switches the picture alone); null for none.
+    const Renderer* shownWith = nullptr;
 
     void SetPropertyBlock(const PropertyBlock& block) { propertyBlock = block; }
     void GetPropertyBlock(PropertyBlock& out) const { out = propertyBlock; }
     [[nodiscard]] const PropertyBlock& PropertyBlockRef() const { return propertyBlock; }
     PropertyBlock& MutablePropertyBlock() { return propertyBlock; }
 
-    // The shown renderer is enabled and on an active object.
+    // The shown renderer is enabled and on an active object, and so is `shownWith` if set.
     [[nodiscard]] bool IsVisible() const;
 
 private:

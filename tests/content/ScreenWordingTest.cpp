@@ -5,8 +5,10 @@
 
 #include "ContentWorld.h"
 #include "platform/GameObject.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
+#include "platform/Transform.h"
 
 namespace twintilt::testing {
 namespace {
@@ -51,6 +53,27 @@ TEST(ScreenWording, SignsNameWhatThePlayerOfThisDeviceDoes) {
         for (const std::string& part : device.absent)
             EXPECT_FALSE(AnyContains(texts, part)) << device.what << ": " << part;
     }
+}
+
+// The tutorial switches a sign by its picture alone; the words over it come and go with it, in
+// the same frame.
+TEST(ScreenWording, EachSignsCaptionShowsExactlyWithItsPicture) {
+    ContentWorld content;
+    content.world.Step();
+    for (const char* shown : {"gameScreen", "tutorial"}) content.world.scene.Find(shown)->SetActive(true);
+    int captions = 0;
+    for (const auto& object : content.world.scene.Objects()) {
+        const TextMesh* caption = object->GetComponent<TextMesh>();
+        if (caption == nullptr || object->name.rfind("sign_", 0) != 0) continue;
+        ++captions;
+        Renderer& picture = *object->transform().Parent()->Owner().GetComponent<Renderer>();
+        for (const bool shown : {true, false, true}) {
+            picture.enabled = shown;
+            ASSERT_EQ(picture.IsVisible(), shown) << object->name;
+            EXPECT_EQ(caption->IsVisible(), shown) << object->name;
+        }
+    }
+    EXPECT_EQ(captions, 6) << "every sign but the one that says well done";
 }
 
 }  // namespace
