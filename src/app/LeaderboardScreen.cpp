@@ -84,7 +84,7 @@ void LeaderboardScreen::Fill(const LocalGameServices& services) {
         row.color = entry.latest ? kLatestColour : kRowColour;
     }
     warning->text = view.warning;
-    notice->text = view.notice.empty() ? "TOUCH TO CLOSE" : view.notice + "  -  TOUCH TO CLOSE";
+    notice->text = view.notice.empty() ? "CLICK TO CLOSE" : view.notice + "  -  CLICK TO CLOSE";
 }
 
 void LeaderboardScreen::AfterFrame(LocalGameServices& services, bool touchBegan) {

@@ -121,7 +121,7 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     Scene scene(engine);
     GameSceneRefs refs;
     try {
-        refs = BuildGameScene(scene, assets, dataDirectory, GameSceneOptions{options.tutorial});
+        refs = BuildGameScene(scene, assets, dataDirectory, GameSceneOptions{options.tutorial, {}});
     } catch (const ContentError& bad) {
         return Fail(std::string("bad game data: ") + bad.what());
     }

@@ -240,7 +240,10 @@ int RunWindow(const std::vector<std::string>& args) {
     Scene scene(engine);
     GameSceneRefs refs;
     try {
-        refs = BuildGameScene(scene, assets, *dataDirectory, GameSceneOptions{});
+        // The desktop rolls by keys, wheel or stick, whatever screen it has.
+        GameSceneOptions sceneOptions;
+        sceneOptions.controls = DeviceControls{SdlDevice::HasTouchScreen(), false};
+        refs = BuildGameScene(scene, assets, *dataDirectory, sceneOptions);
     } catch (const ContentError& bad) {
         return Fail(std::string("bad game data: ") + bad.what());
     }

@@ -64,6 +64,7 @@ GameSceneRefs BuildGameScene(Scene& scene, AssetLibrary& assets, const std::file
                              const GameSceneOptions& options) {
     assets.Load(dataDirectory);
     SceneMaker maker(scene, assets, dataDirectory);
+    maker.controls = options.controls;
     const DataNode sceneNode = maker.File("scene.json");
     SetUpEngine(scene, assets, sceneNode);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/DeviceControls.h"
 #include "core/Vector2.h"
 
 namespace twintilt {
@@ -30,6 +31,7 @@ class PoolOfEnemies;
 class PowerupManager;
 class RatioAdjust;
 class Scene;
+class SessionTimeHUD;
 class ShootingManager;
 class SpawnAngleManager;
 class TiltWarningManager;
@@ -43,6 +45,7 @@ class Weapon;
 
 struct GameSceneOptions {
     std::optional<bool> doTutorial;  // overrides the scene's doTutorial when set
+    DeviceControls controls;         // how the signs word the controls
 };
 
 // A button the scripted runs press, with the camera its touches are mapped through. Exactly one
@@ -92,6 +95,7 @@ struct GameSceneRefs {
     GameOverManager* gameOverManager = nullptr;
     TiltWarningManager* tiltWarningManager = nullptr;
     TouchUITimer* timer = nullptr;
+    SessionTimeHUD* sessionTimeHUD = nullptr;
     // "start", "options", "scores" (main menu); "pause"; "pause.back", "pause.options";
     // "options.back", "options.sfx", "options.music", "options.wave", "options.shake",
     // "options.vibration"; "gameover.retry", "gameover.options", "gameover.scores"; "tilt.back".

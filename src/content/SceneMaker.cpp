@@ -13,6 +13,7 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "platform/TextMesh.h"
 
 namespace twintilt {
 
@@ -55,6 +56,34 @@ Sprite& SceneMaker::ChildSprite(std::string name, GameObject& parent, const Data
     GameObject& child = Object(std::move(name), &parent, node.Vec2("position"));
     child.SetLayer(target->layers().LayerToName(parent.layer()));
     return AddSprite(child, node.Child("sprite"));
+}
+
+TextMesh& SceneMaker::AddText(GameObject& object, const DataNode& node) {
+    TextMesh& text = object.AddComponent<TextMesh>();
+    if (node.Has("text")) text.text = Wording(node, "text");
+    text.characterSize = Positive(node, "characterSize");
+    text.color = node.Colour("color", Color::White());
+    text.sortingOrder = node.Int("order", 0);
+    const std::string anchor = node.String("anchor", "center");
+    if (anchor == "left") {
+        text.anchor = TextAnchor::MiddleLeft;
+    } else if (anchor != "center") {
+        node.Child("anchor").Fail("expected \"center\" or \"left\", found \"" + anchor + "\"");
+    }
+    return text;
+}
+
+std::string SceneMaker::Wording(const DataNode& node, std::string_view key) const {
+    const DataNode text = node.Child(key);
+    const bool byTouch = text.Has("touch");
+    const bool byMotion = text.Has("motion");
+    if (!text.Has("desktop")) {
+        if (byTouch || byMotion) text.Fail("expected \"desktop\" beside \"touch\" or \"motion\"");
+        return text.AsString();
+    }
+    if (byTouch == byMotion) text.Fail("expected either \"touch\" or \"motion\" beside \"desktop\"");
+    if (byTouch) return text.String(controls.touch ? "touch" : "desktop");
+    return text.String(controls.motion ? "motion" : "desktop");
 }
 
 ParticleSystem& SceneMaker::AddParticles(GameObject& object, const DataNode& node) {

@@ -10,6 +10,7 @@
 #include "content/DataFile.h"
 #include "content/DataLimits.h"
 #include "content/DataNode.h"
+#include "content/DeviceControls.h"
 #include "core/Vector2.h"
 #include "platform/Ease.h"
 
@@ -23,6 +24,7 @@ class Scene;
 class SkeletonData;
 class Sprite;
 class SpriteCollection;
+class TextMesh;
 
 // What the scene builders share: the data files (kept open while building), objects on named
 // layers, sprites read from data, the named particle pools, and the checks that stop start-up on
@@ -30,6 +32,8 @@ class SpriteCollection;
 class SceneMaker {
 public:
     SceneMaker(Scene& scene, AssetLibrary& assets, std::filesystem::path dataDirectory);
+
+    DeviceControls controls;  // chooses the wording of the signs
 
     [[nodiscard]] Scene& scene() const { return *target; }
     [[nodiscard]] AssetLibrary& assets() const { return *library; }
@@ -43,6 +47,12 @@ public:
     Sprite& AddSprite(GameObject& object, const DataNode& node);
     // A child object at {"position"} carrying the sprite of {"sprite"}, on its parent's layer.
     Sprite& ChildSprite(std::string name, GameObject& parent, const DataNode& node);
+    // Adds a text mesh described by {"text"?, "characterSize", "color"?, "order"?, "anchor"?}, the
+    // anchor "center" (the default) or "left"; the text is read with Wording.
+    TextMesh& AddText(GameObject& object, const DataNode& node);
+    // A text of the data: a string, or one wording per kind of device, {"desktop": ...} with either
+    // "touch" (used on touch screens) or "motion" (used on devices that sense their roll).
+    [[nodiscard]] std::string Wording(const DataNode& node, std::string_view key) const;
     // Adds a particle system described by its lifetime, counts, speed, size and colour.
     ParticleSystem& AddParticles(GameObject& object, const DataNode& node);
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "content/GameScene.h"
 #include "content/SceneMaker.h"
@@ -9,6 +10,7 @@
 #include "flow/GameOverManager.h"
 #include "flow/OptionsManager.h"
 #include "flow/PauseManager.h"
+#include "flow/SessionTimeHUD.h"
 #include "flow/ShowFPS.h"
 #include "flow/TiltWarningManager.h"
 #include "platform/BoxCollider2D.h"
@@ -34,8 +36,10 @@ public:
           skeleton(maker.Skeleton(layout, "buttonSkeleton", {"idle", "push", "off"})),
           art(layout.String("buttonArt")) {}
 
-    // An animated button at {"position"} with the collider {"box"} and the label {"label"}.
-    TouchUIButton& Make(const std::string& name, GameObject& parent, const DataNode& node) {
+    // An animated button at {"position"} with the collider {"box"} and the label {"label"} (a text,
+    // or a sprite when it has no "text"), drawn `labelOffset` from the button's centre.
+    TouchUIButton& Make(const std::string& name, GameObject& parent, const DataNode& node,
+                        Vector2 labelOffset = {}) {
         GameObject& object = maker.UIObject(name, &parent, node.Vec2("position"));
         BoxCollider2D& box = object.AddComponent<BoxCollider2D>();
         box.size = SceneMaker::Size(node, "box");
@@ -48,7 +52,12 @@ public:
         TouchUIButton& button = object.AddComponent<TouchUIButton>();
         button.animation = &animation;
         button.box = &box;
-        maker.AddSprite(maker.UIObject(name + "_label", &object), node.Child("label"));
+        GameObject& label = maker.UIObject(name + "_label", &object, labelOffset);
+        if (node.Child("label").Has("text")) {
+            maker.AddText(label, node.Child("label"));
+        } else {
+            maker.AddSprite(label, node.Child("label"));
+        }
         refs.buttons.push_back({name, &button, nullptr, refs.uiCamera});
         return button;
     }
@@ -87,6 +96,21 @@ Sprite& FullScreenSprite(SceneMaker& maker, const char* name, const DataNode& no
     return maker.AddSprite(maker.UIObject(name, nullptr), node.Child("sprite"));
 }
 
+// A text object at {"position"} under `parent`.
+TextMesh& ChildText(SceneMaker& maker, std::string name, GameObject& parent, const DataNode& node) {
+    return maker.AddText(maker.UIObject(std::move(name), &parent, node.Vec2("position")), node);
+}
+
+void BuildSessionTimeHUD(SceneMaker& maker, GameSceneRefs& refs, GameObject& playScreen,
+                         const DataNode& node) {
+    GameObject& object = maker.UIObject("sessionTimeHUD", &playScreen);
+    SessionTimeHUD& hud = object.AddComponent<SessionTimeHUD>();
+    hud.gameManager = refs.gameManager;
+    hud.timeText = &ChildText(maker, "sessionTime", object, node.Child("time"));
+    hud.bestText = &ChildText(maker, "sessionBest", object, node.Child("best"));
+    refs.sessionTimeHUD = &hud;
+}
+
 void BuildPause(SceneMaker& maker, GameSceneRefs& refs, ScreenButtonMaker& buttons, const DataNode& layout) {
     const DataNode node = layout.Child("pause");
     Sprite* backdrop = nullptr;
@@ -102,6 +126,7 @@ void BuildPause(SceneMaker& maker, GameSceneRefs& refs, ScreenButtonMaker& butto
     GameObject& playScreen = maker.UIObject("playScreenUI", refs.gameScreen);
     pause.pauseButton = &buttons.Make("pause", playScreen, play.Child("pauseButton"));
     pause.pauseSprite = &maker.ChildSprite("pauseIcon", playScreen, play.Child("pauseIcon"));
+    BuildSessionTimeHUD(maker, refs, playScreen, play.Child("sessionTime"));
     pause.backButton = &buttons.Make("pause.back", screen, node.Child("back"));
     pause.optionsButton = &buttons.Make("pause.options", screen, node.Child("options"));
     refs.pauseManager = &pause;
@@ -137,9 +162,9 @@ void BuildOptions(SceneMaker& maker, GameSceneRefs& refs, ScreenButtonMaker& but
         const DataNode rowNode = rows.Child(row.key);
         const Vector2 position = rowNode.Vec2("position");
         GameObject& rowObject = maker.UIObject(std::string("options_") + row.key, &screen);
-        options.*row.button = &buttons.Make(std::string("options.") + row.key, rowObject, rowNode);
-        maker.AddSprite(maker.UIObject(std::string(row.key) + "_label", &rowObject, {labelX, position.y}),
-                        rowNode.Child("label"));
+        // The row's button draws the row's one label, left of the switch.
+        options.*row.button =
+            &buttons.Make(std::string("options.") + row.key, rowObject, rowNode, {labelX - position.x, 0.0f});
         options.*row.optionSwitch = &maker.AddSprite(
             maker.UIObject(std::string(row.key) + "_switch", &rowObject, {switchX, position.y}),
             node.Child("switch"));
@@ -171,6 +196,7 @@ void BuildTiltWarning(SceneMaker& maker, GameSceneRefs& refs, ScreenButtonMaker&
     GameObject& screen = MakeScreen(maker, "tiltWarningScreen", node, backdrop);
     TiltWarningManager& tilt = screen.AddComponent<TiltWarningManager>();
     maker.ChildSprite("tiltWarning_icon", screen, node.Child("icon"));
+    ChildText(maker, "tiltWarning_hint", screen, node.Child("hint"));
     tilt.gyro = refs.gyro;
     tilt.mainCamera = refs.uiCamera;
     tilt.backUI = backdrop;

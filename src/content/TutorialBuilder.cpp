@@ -14,6 +14,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/Sprite.h"
+#include "platform/TextMesh.h"
 #include "tutorial/TutorialManager.h"
 
 namespace twintilt {
@@ -38,16 +39,25 @@ void BuildTutorial(SceneMaker& maker, GameSceneRefs& refs) {
         {&TutorialManager::wellDoneSign, "welldone"},
     }};
     SkeletonData& skeleton = maker.Skeleton(signs, "skeleton", {});
+    const DataNode captionStyle = signs.Child("caption");
+    const DataNode captions = signs.Child("captions");
     for (const auto& [field, clip] : kSigns) {
         maker.RequireClip(skeleton, clip, signs.Child("skeleton"));
         GameObject& sign =
             maker.UIObject(std::string("sign_") + clip, &tutorialObject, signs.Vec2("position"));
-        MeshRenderer& renderer = sign.AddComponent<MeshRenderer>();
-        renderer.sortingOrder = signs.Int("order", 0);
-        renderer.art = signs.String("art");
+        MeshRenderer& picture = sign.AddComponent<MeshRenderer>();
+        picture.sortingOrder = signs.Int("order", 0);
+        picture.art = signs.String("art");
         SkeletonAnimation& animation = sign.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         manager.*field = &animation;
+        // The words beside the picture come from the data, worded for this device.
+        if (!captions.Has(clip)) continue;
+        GameObject& captionObject =
+            maker.UIObject(std::string("sign_") + clip + "_caption", &sign, captionStyle.Vec2("position"));
+        TextMesh& caption = maker.AddText(captionObject, captionStyle);
+        caption.text = maker.Wording(captions, clip);
+        caption.shownWith = &picture;  // the tutorial switches the sign's picture only
     }
 
     const std::vector<DataNode> enemies = data.Array("enemies");

@@ -2,6 +2,8 @@
 
 namespace twintilt {
 
-bool Renderer::IsVisible() const { return EnabledAndActive(); }
+bool Renderer::IsVisible() const {
+    return EnabledAndActive() && (shownWith == nullptr || shownWith->IsVisible());
+}
 
 }  // namespace twintilt

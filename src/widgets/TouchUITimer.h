@@ -41,14 +41,14 @@ public:
     // Largest displayable value, computed in single precision.
     [[nodiscard]] static float GetMaxNumber();
 
+    // Longest text: ten integer digits, the point and two decimals, plus the terminator.
+    using Text = std::array<char, 16>;
+    // Writes the formatted time (with or without the point) without allocating; returns its length.
+    static std::size_t Format(float seconds, bool withPoint, Text& out);
+
     void Awake() override;
 
 private:
-    // Longest text: ten integer digits, the point and two decimals, plus the terminator.
-    using Text = std::array<char, 16>;
-    // Writes the formatted time (with or without the point); returns its length.
-    static std::size_t Format(float seconds, bool withPoint, Text& out);
-
     void SetSpritePieces(float seconds);
     void SetPosition(Vector3 position);
     void SetPiecesInPlace(float size);

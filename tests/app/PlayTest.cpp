@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SteadyPlay, ::testing::Values(1, 2, 3));
 // The tutorial can be played through with this content: both spins, a projectile shot down by the
 // right shooter, a block by the left one; then a session follows and the flag is stored.
 TEST(Tutorial, CanBePlayedThroughIntoASession) {
-    ContentWorld content(GameSceneOptions{true});
+    ContentWorld content(GameSceneOptions{true, {}});
     const GameManager& flow = *content.refs.gameManager;
     const TutorialManager& tutorial = *content.refs.tutorialManager;
     Autopilot pilot(content.refs, content.world.device);

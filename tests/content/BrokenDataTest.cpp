@@ -239,6 +239,21 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
              });
          },
          {"sounds.json", "music", "action_loop"}},
+        {"sign text without its desktop wording",
+         [](const DataCopy& d) {
+             d.Edit("tutorial.json", [](json& j) { j["signs"]["captions"]["tiltLeft"].erase("desktop"); });
+         },
+         {"tutorial.json", "signs.captions.tiltLeft", "expected \"desktop\""}},
+        {"sign text worded for touch and motion at once",
+         [](const DataCopy& d) {
+             d.Edit("layout.json", [](json& j) { j["tiltWarning"]["hint"]["text"]["touch"] = "TAP"; });
+         },
+         {"layout.json", "tiltWarning.hint.text", "either \"touch\" or \"motion\""}},
+        {"unknown text anchor",
+         [](const DataCopy& d) {
+             d.Edit("layout.json", [](json& j) { j["options"]["rows"]["sfx"]["label"]["anchor"] = "up"; });
+         },
+         {"layout.json", "options.rows.sfx.label.anchor", "\"up\""}},
     };
     for (const BrokenCase& broken : cases) {
         DataCopy data;

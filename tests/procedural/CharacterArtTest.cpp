@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "backends/procedural/CharacterArt.h"
@@ -86,6 +87,26 @@ TEST(CharacterArt, TheTargetShowsItsHealthLevel) {
     EXPECT_EQ(TargetFigure::LevelShown("hit3", 0.75f), 2);
     EXPECT_EQ(TargetFigure::LevelShown("heal2", 0.75f), 3);
     EXPECT_EQ(TargetFigure::LevelShown("idle", 0.5f), TargetFigure::kFullHealth);
+}
+
+// The sign's words come from the content, worded for the device, and lie over the sign's right
+// half; the picture must leave that half the same for every lesson, or two captions would show.
+TEST(CharacterArt, PicturedSignsLeaveTheirRightHalfToTheCaption) {
+    const Image roll = Draw("sign", "gyroUp", 0.6f, 1.2f);
+    for (const char* clip : {"tiltRight", "shotBullet", "block"}) {
+        const Image other = Draw("sign", clip, 0.6f, 1.2f);
+        ASSERT_EQ(other.Width(), roll.Width());
+        ASSERT_EQ(other.Height(), roll.Height());
+        std::size_t different = 0;
+        for (int y = 0; y < roll.Height(); ++y) {
+            for (int x = roll.Width() / 2; x < roll.Width(); ++x) {
+                const auto i = static_cast<std::size_t>(y * roll.Width() + x);
+                const Image::Pixel p = roll.Pixels()[i], q = other.Pixels()[i];
+                different += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(different, 0u) << clip;
+    }
 }
 
 TEST(CharacterArt, FiguresFillTheSizeThePoseAsksFor) {

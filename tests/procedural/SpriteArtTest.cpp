@@ -123,6 +123,19 @@ TEST(SpriteArt, NamesChangeWhatIsDrawn) {
               SpriteArt::Draw("chameleon", "gib_head", {1, 1}).image);
 }
 
+// The tilt warning's words come from the content, worded for the device; the icon draws none.
+TEST(SpriteArt, TheTiltIconLeavesTheWordsToTheScreen) {
+    const Image icon = SpriteArt::Draw("ui", "tilt_warning", {7.0f, 7.0f}).image;
+    std::size_t lit = 0;
+    for (int y = icon.Height() * 7 / 10; y < icon.Height(); ++y) {
+        for (int x = 0; x < icon.Width(); ++x) {
+            const Image::Pixel p = icon.Pixels()[static_cast<std::size_t>(y * icon.Width() + x)];
+            lit += p.a > 100 && p.r + p.g + p.b > 300 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 0u);
+}
+
 TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {
     const Art art = SpriteArt::Draw("fx", "arena_floor", {200.0f, 100.0f});
     EXPECT_LE(art.image.Width(), SpriteArt::kMaxSide);

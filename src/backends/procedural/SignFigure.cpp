@@ -142,7 +142,6 @@ void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, Vector
         Caption(canvas, ArtName::Label(clip), {0, 0}, unit * 0.35f, half.x * 1.7f);
         return;
     }
-    const std::string_view caption = CaptionFor(clip);
     const float r = half.y * 0.7f;
     canvas.Save();
     canvas.Translate({-half.x + half.y * 1.05f, 0});
@@ -163,10 +162,8 @@ void SignFigure::Draw(Canvas& canvas, std::string_view clip, float phase, Vector
         case Picture::None:
             break;
     }
+    // The right part stays free for the caption the content lays over it, worded for the device.
     canvas.Restore();
-    const float textLeft = -half.x + half.y * 2.1f;
-    const float textRight = half.x * 0.9f;
-    Caption(canvas, caption, {(textLeft + textRight) * 0.5f, 0}, unit * 0.4f, (textRight - textLeft) * 0.95f);
 }
 
 }  // namespace twintilt

@@ -141,8 +141,6 @@ void UiArt::TiltIcon(Canvas& canvas, Vector2 half) {
     canvas.Draw(Path::Polyline({tip + Vector2{-unit * 0.14f, unit * 0.02f}, tip,
                                 tip + Vector2{-unit * 0.02f, -unit * 0.14f}}),
                 Style::Neon(Palette::kYellow, unit * 0.035f, unit * 0.06f));
-    NeonKit::Label(canvas, "HOLD YOUR DEVICE\nUPRIGHT", {0, -unit * 0.72f}, unit * 0.1f, Palette::kWhite,
-                   half.x * 1.8f);
 }
 
 void UiArt::Splash(Canvas& canvas, Vector2 half) {

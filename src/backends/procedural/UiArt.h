@@ -24,7 +24,7 @@ public:
     [[nodiscard]] static std::string CaptionFor(std::string_view name);
     static void Splash(Canvas& canvas, Vector2 half);
     static void GameLogo(Canvas& canvas, Vector2 half);
-    // A device lying flat and the arrow that stands it up.
+    // A device lying flat and the arrow that stands it up; the words are the content's.
     static void TiltIcon(Canvas& canvas, Vector2 half);
     static void Logo(Canvas& canvas, Vector2 half);
     static void PauseIcon(Canvas& canvas, Vector2 half);

@@ -17,6 +17,8 @@ namespace twintilt {
 SdlDevice::SdlDevice(SettingsStore& settingsStore, GameServicesBackend& services, SdlAudio* audio)
     : settings(settingsStore), gameServices(services), sound(audio) {}
 
+bool SdlDevice::HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
+
 bool SdlDevice::Open(const WindowSettings& settingsWanted, std::string& error) {
     if (!window.Open(settingsWanted, error)) return false;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

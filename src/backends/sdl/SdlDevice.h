@@ -45,6 +45,8 @@ public:
     // Replaces the roll device's gravity from now on.
     void SetGravity(Vector3 gravity) { scriptGravity = gravity; }
 
+    // A touch screen is attached (asked once the window is open).
+    [[nodiscard]] static bool HasTouchScreen();
     [[nodiscard]] bool QuitRequested() const { return input && input->QuitRequested(); }
     [[nodiscard]] long FramesRendered() const { return frame; }
     [[nodiscard]] int FailedScreenshots() const { return failedScreenshots; }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace twintilt {
+
+class GameManager;
+class TextMesh;
+
+// The running session time at the top of the play screen, with the best time of this run's
+// sessions beside it once one has ended. Shown only while the controller is in Session: the
+// tutorial has no clock, and the pause and tilt screens show the time with the digit timer.
+// Its texts keep room for the longest time, so a frame never allocates.
+class SessionTimeHUD : public Component {
+public:
+    GameManager* gameManager = nullptr;
+    TextMesh* timeText = nullptr;
+    TextMesh* bestText = nullptr;
+    float bestTime = -1.0f;  // seconds; negative until a session of this run has ended
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Show(bool show);
+    static void Write(TextMesh& text, const char* prefix, float seconds);
+
+    bool countingSession = false;  // a session began and has not ended yet
+};
+
+}  // namespace twintilt
