@@ -28,10 +28,11 @@ std::optional<float> AngleOf(const Enemy* enemy) {
 
 }  // namespace
 
-Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless)
+Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless,
+                     const std::optional<HumanLimits>& human, std::uint64_t seed)
     : refs(&sceneRefs),
       device(&headless),
-      aim(sceneRefs),
+      aim(sceneRefs, human, seed, headless.frameTime),
       startButton(sceneRefs.Button("start")),
       retryButton(sceneRefs.Button("gameover.retry")),
       resumeButton(sceneRefs.Button("pause.back")),
