@@ -18,6 +18,7 @@
 #include "enemies/EnemyCamouflage.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/PoolOfEnemies.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -84,7 +85,7 @@ void AddShots(std::vector<const Projectile*>& shots, const PoolOfSprites* pool) 
 
 AutopilotAim::AutopilotAim(const GameSceneRefs& refs, const std::optional<HumanLimits>& limits,
                            std::uint64_t seed, float frameTime)
-    : gyro(refs.gyro), shooting(refs.shootingManager), seen(0, 0) {
+    : gyro(refs.gyro), shooting(refs.shootingManager), camera(refs.gameCamera), seen(0, 0) {
     auto watchEnemy = [this](const Enemy* enemy) {
         if (enemy == nullptr) return;
         watched.push_back({enemy,
@@ -147,7 +148,14 @@ void AutopilotAim::Watch(Watched& thing, Vector2 position, float deltaTime, int 
     mark.needed = thing.health ? thing.health->CurrentHealth() : 1;
     mark.source = source;
     // A camouflaged enemy that does not show cannot be aimed at.
-    if (thing.camouflage == nullptr || thing.camouflage->GetAlpha() > 0.0f) marks.push_back(mark);
+    const bool shows = thing.camouflage == nullptr || thing.camouflage->GetAlpha() > 0.0f;
+    if (shows && Seen(position)) marks.push_back(mark);
+}
+
+bool AutopilotAim::Seen(Vector2 position) const {
+    if (!human || camera == nullptr) return true;
+    const Vector3 view = camera->WorldToViewportPoint({position.x, position.y, 0.0f});
+    return view.x >= 0.0f && view.x <= 1.0f && view.y >= 0.0f && view.y <= 1.0f;
 }
 
 void AutopilotAim::Look(float roll) {
@@ -170,6 +178,7 @@ void AutopilotAim::Look(float roll) {
         Mark mark;
         mark.kind = Kind::Threat;
         mark.position = shot->transform().position().XY();
+        if (!Seen(mark.position)) continue;
         mark.velocity = VelocityOf(*shot);
         mark.reach = kThreatHalfSize + kShotHalfSize;
         mark.needed = 1;

@@ -10,6 +10,7 @@
 
 namespace twintilt {
 
+class Camera;
 class Enemy;
 class EnemyCamouflage;
 class Gyro;
@@ -30,9 +31,9 @@ struct GameSceneRefs;
 // nothing; once built it allocates nothing.
 //
 // Given human limits it plays as a person would instead: it acts on what the screen showed the
-// reaction time ago, aims at where it last saw a thing (never where the thing is going), turns
-// the device with an easing wrist, misjudges each aim by a drawn error and taps no faster than a
-// thumb can (HumanModel).
+// reaction time ago (only what was on the screen), aims at where it last saw a thing (never where the thing
+// is going), turns the device with an easing wrist, misjudges each aim by a drawn error and taps no faster
+// than a thumb can (HumanModel).
 class AutopilotAim {
 public:
     enum class Side { None, Left, Right };
@@ -100,6 +101,8 @@ private:
     };
 
     void Look(float roll);
+    // Whether a person sees the point: always for the exact autopilot, on the screen for a human.
+    [[nodiscard]] bool Seen(Vector2 position) const;
     void Watch(Watched& watched, Vector2 position, float deltaTime, int source);
     // Seconds something has shown, counted up while `shown`; true once it has been noticed.
     [[nodiscard]] bool Notice(float& shownFor, bool shown, float deltaTime) const;
@@ -119,6 +122,7 @@ private:
 
     const Gyro* gyro;
     const ShootingManager* shooting;
+    const Camera* camera;
     std::vector<Watched> watched;
     std::vector<const Projectile*> enemyShots;
     std::vector<float> enemyShotShownFor;  // seconds, per enemy shot
