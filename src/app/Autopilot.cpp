@@ -52,7 +52,11 @@ AutopilotAim::Rules Autopilot::TutorialRules() const {
     AutopilotAim::Rules rules;
     switch (tutorial.status) {
         case Status::FirstSpin:
+            // The sign says which way to roll; the enemy may stand beyond the screen's edge.
+            rules.restAngle = AngleOf(tutorial.enemy1);
+            break;
         case Status::SecondSpin:
+            rules.restAngle = AngleOf(tutorial.enemy2);
             break;
         case Status::ShootProjectile:
             // Lined up with the enemy, shooting only its shots.

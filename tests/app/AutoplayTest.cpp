@@ -90,18 +90,29 @@ TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwiceExactOrHuman) {
     EXPECT_NE(times[0], times[1]) << "the human limits should change the game";
 }
 
-TEST_F(AutoplayTest, PlaysTheTutorialThroughIntoASession) {
-    const SimRun run = Autoplay("--tutorial on --seconds 45", true);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::vector<std::string> states = run.States();
-    const std::vector<std::string> expected = {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"};
-    ASSERT_GE(states.size(), expected.size()) << run.output;
-    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected);
-    // Its last step: the left shooter blocks.
-    const auto blocks = run.Game("block");
-    ASSERT_FALSE(blocks.empty());
-    EXPECT_EQ(blocks.front()["side"], "left");
-    EXPECT_TRUE(run.Game("hurt").empty());
+// The human sees only the screen: the first lesson's enemy stands just beyond its edge until the
+// device is rolled the way the sign asks.
+TEST_F(AutoplayTest, PlaysTheTutorialThroughIntoASessionExactOrHuman) {
+    for (const std::string mode : {"", "--human "}) {
+        const SimRun run = Autoplay(mode + "--tutorial on --seconds 45", true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::string> states = run.States();
+        const std::vector<std::string> expected = {"Splash", "MainMenu", "Tutorial", "TutorialDone",
+                                                   "Session"};
+        ASSERT_GE(states.size(), expected.size()) << mode << run.output;
+        EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected) << mode;
+        // Its last step: the left shooter blocks.
+        const auto blocks = run.Game("block");
+        ASSERT_FALSE(blocks.empty()) << mode;
+        EXPECT_EQ(blocks.front()["side"], "left") << mode;
+        // The target cannot be hurt before the session.
+        const auto sessionStart = std::find_if(
+            run.trace.begin(), run.trace.end(),
+            [](const nlohmann::json& line) { return line["type"] == "state" && line["state"] == "Session"; });
+        for (const auto& hurt : run.Game("hurt")) {
+            EXPECT_GE(hurt["frame"].get<long>(), (*sessionStart)["frame"].get<long>()) << mode;
+        }
+    }
 }
 
 TEST_F(AutoplayTest, SeveralRunsPrintTheSpreadOfTimesSurvived) {
