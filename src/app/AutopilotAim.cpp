@@ -62,6 +62,10 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 float AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * math::kRad2Deg; }
 
+HumanModel::Thumb ThumbOf(AutopilotAim::Side side) {
+    return side == AutopilotAim::Side::Left ? HumanModel::Thumb::Left : HumanModel::Thumb::Right;
+}
+
 Vector2 VelocityOf(const Projectile& shot) { return shot.movementVector.Normalized() * shot.movementSpeed; }
 
 // Seconds until a shot leaves the arena.
@@ -312,9 +316,7 @@ AutopilotAim::Side AutopilotAim::ChooseTap(const Rules& rules, float nextRoll, c
 }
 
 bool AutopilotAim::ThumbReady(const Shooter& shooter) const {
-    if (!human) return true;
-    return human->MayTap(shooter.side == Side::Left ? HumanModel::Thumb::Left : HumanModel::Thumb::Right,
-                         clock);
+    return !human || human->MayTap(ThumbOf(shooter.side), clock);
 }
 
 void AutopilotAim::Remember() {
@@ -362,7 +364,7 @@ AutopilotAim::Plan AutopilotAim::Next(const Rules& rules) {
         // A person fires when it believes it is lined up; its aim error is what it misjudges.
         plan.tap = ChooseTap(rules, nextRoll - aimError, first);
         if (human && plan.tap != Side::None) {
-            human->Tapped(plan.tap == Side::Left ? HumanModel::Thumb::Left : HumanModel::Thumb::Right, clock);
+            human->Tapped(ThumbOf(plan.tap), clock);
             aimError = human->DrawAimError();
         }
     }
