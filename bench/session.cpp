@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 

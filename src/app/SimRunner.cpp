@@ -11,7 +11,6 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Autopilot.h"
 #include "app/DataLocator.h"
 #include "app/RandomInput.h"
 #include "app/ScriptPlayer.h"
@@ -22,6 +21,7 @@
 #include "app/SurvivalReport.h"
 #include "app/TraceObserver.h"
 #include "app/TraceWriter.h"
+#include "app/autopilot/Autopilot.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"

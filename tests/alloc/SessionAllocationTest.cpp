@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 #include "platform/AllocationCounter.h"

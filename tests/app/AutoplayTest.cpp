@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SimRun.h"
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 #include "flow/MainMenuManager.h"

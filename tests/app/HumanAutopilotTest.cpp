@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "app/Autopilot.h"
-#include "app/HumanModel.h"
+#include "app/autopilot/Autopilot.h"
+#include "app/autopilot/HumanModel.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
 #include "content/ContentWorld.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/DelayLine.h"
-#include "app/HumanModel.h"
+#include "app/autopilot/DelayLine.h"
+#include "app/autopilot/HumanModel.h"
 
 namespace twintilt {
 namespace {

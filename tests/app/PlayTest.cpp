@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "combat/PlayerActor.h"
 #include "content/ContentWorld.h"
 #include "content/DataFile.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/DelayLine.h"
-#include "app/HumanModel.h"
+#include "app/autopilot/DelayLine.h"
+#include "app/autopilot/HumanModel.h"
 #include "core/Vector2.h"
 
 namespace twintilt {

@@ -1,4 +1,4 @@
-#include "app/AutopilotAim.h"
+#include "app/autopilot/AutopilotAim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/HumanModel.h"
+#include "app/autopilot/HumanModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/AutopilotAim.h"
 #include "app/Taps.h"
+#include "app/autopilot/AutopilotAim.h"
 
 namespace twintilt {
 
