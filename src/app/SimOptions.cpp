@@ -1,7 +1,12 @@
 #include "app/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "app/ErrorQuote.h"
 
 namespace twintilt {
 
@@ -56,6 +61,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     bool framesGiven = false;
     bool secondsGiven = false;
     float seconds = 0.0f;
+    std::string secondsText;
     bool humanAsked = false;
     HumanLimits limits;
     std::string humanFlag;  // the first human limit given
@@ -73,14 +79,22 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             *switched = true;
             continue;
         }
-        if (i + 1 >= args.size()) {
+        static const char* const kWithValue[] = {
+            "--seed",   "--dt",       "--frames",     "--seconds",   "--screen",   "--settings",
+            "--script", "--trace",    "--signin",     "--report",    "--tutorial", "--data",
+            "--runs",   "--reaction", "--roll-speed", "--aim-error", "--tap-rate"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error =
-                flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument \"" + flag + "\"";
+                (flag.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + QuoteForError(flag);
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
             return std::nullopt;
         }
         const std::string& value = args[++i];
         auto bad = [&](const char* expected) {
-            error = flag + ": expected " + expected + ", got \"" + value + "\"";
+            error = flag + ": expected " + expected + ", got " + QuoteForError(value);
             return std::nullopt;
         };
         if (flag == "--seed") {
@@ -98,6 +112,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0f)
                 return bad("seconds");
             secondsGiven = true;
+            secondsText = value;
         } else if (flag == "--screen") {
             if (!ParseScreen(value, options.screenWidth, options.screenHeight))
                 return bad("WIDTHxHEIGHT in pixels");
@@ -138,9 +153,6 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             humanFlag = humanFlag.empty() ? flag : humanFlag;
         } else if (flag == "--runs") {
             if (!ParseNumber(value, options.runs) || options.runs < 1) return bad("a whole number above 0");
-        } else {
-            error = "unknown option \"" + flag + "\"";
-            return std::nullopt;
         }
     }
     if (framesGiven && secondsGiven) {
@@ -173,7 +185,17 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         error = "--stats needs --runs";
         return std::nullopt;
     }
-    if (secondsGiven) options.frames = static_cast<long>(std::ceil(seconds / options.dt - 1e-4f));
+    if (secondsGiven) {
+        const float frames = std::ceil(seconds / options.dt - 1e-4f);
+        // Casting a float past the largest long is undefined: a huge duration would run a
+        // negative number of frames and report success.
+        if (!(frames < static_cast<float>(std::numeric_limits<long>::max()))) {
+            error = "--seconds: " + QuoteForError(secondsText) + " is more frames than a run can count (at " +
+                    std::to_string(options.dt) + " s a frame)";
+            return std::nullopt;
+        }
+        options.frames = static_cast<long>(frames);
+    }
     return options;
 }
 

@@ -1,17 +1,18 @@
 #include "app/SimRunner.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/DataLocator.h"
+#include "app/ErrorQuote.h"
 #include "app/RandomInput.h"
 #include "app/ScriptPlayer.h"
 #include "app/SessionRecorder.h"
@@ -50,19 +51,25 @@ int CheckFailed(long frame, const HeadlessDevice& device, const std::string& wha
     return kCheckFailed;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
-// Closes the trace file (not standard output) when the run ends, however it ends.
+// The trace's stream: a file, closed when the run ends however it ends, or standard output.
 struct TraceFile {
     std::FILE* stream = nullptr;
     bool owned = false;
+    std::string name;
+
+    // Flushes and closes the trace; a write the system refused at the last moment (a full disk)
+    // is an error, not a quiet loss.
+    [[nodiscard]] std::optional<std::string> Finish() {
+        if (stream == nullptr) return std::nullopt;
+        errno = 0;
+        const bool written = owned ? std::fclose(stream) == 0 : std::fflush(stream) == 0;
+        stream = nullptr;
+        if (written) return std::nullopt;
+        return CannotWrite(errno != 0 ? std::strerror(errno) : "write failed");
+    }
+    [[nodiscard]] std::string CannotWrite(const std::string& reason) const {
+        return name + ": the trace cannot be written: " + reason;
+    }
     ~TraceFile() {
         if (owned && stream) std::fclose(stream);
     }
@@ -172,22 +179,22 @@ int RunSeeds(const SimOptions& options, const std::filesystem::path& dataDirecto
 
 // One run of the frames asked for, fed by the script, the autopilot or random input, traced and
 // checked as the options say.
-int PlayOneRun(const SimOptions& options, SimScript script, std::FILE* traceStream, HeadlessDevice& device,
-               Scene& scene, const GameSceneRefs& refs) {
+int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& traceFile,
+               HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
     ScriptPlayer player(std::move(script), [&refs](const std::string& name) -> std::optional<Vector2> {
         const NamedButton* button = refs.Button(name);
         if (button == nullptr) return std::nullopt;
         return button->ScreenPoint();
     });
     if (const auto unknown = player.FirstUnknownButton()) {
-        return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
+        return Fail(options.scriptFile + ": no button named " + QuoteForError(*unknown));
     }
     std::optional<Autopilot> pilot;
     if (options.autoplay) pilot.emplace(refs, device, options.human, options.seed);
     std::optional<RandomInput> randomInput;
     if (options.randomInput) randomInput.emplace(refs, device, options.seed);
 
-    TraceWriter trace(traceStream);
+    TraceWriter trace(traceFile.stream);
     TraceObserver observer(trace, refs, device);
     std::optional<SoakMonitor> monitor;
     if (options.check) monitor.emplace(refs);
@@ -201,6 +208,7 @@ int PlayOneRun(const SimOptions& options, SimScript script, std::FILE* traceStre
         scene.RunFrame();
         observer.AfterFrame();
         if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
+        if (!trace.Failure().empty()) return Fail(traceFile.CannotWrite(trace.Failure()));
         // The trace has what the device recorded; dropping it keeps long runs flat.
         device.ClearRecords();
         if (!monitor) continue;
@@ -211,8 +219,9 @@ int PlayOneRun(const SimOptions& options, SimScript script, std::FILE* traceStre
         if (const auto broken = monitor->Finish()) return CheckFailed(options.frames - 1, device, *broken);
     }
     trace.Write("summary", observer.Summary());
+    if (!trace.Failure().empty()) return Fail(traceFile.CannotWrite(trace.Failure()));
 
-    if (traceStream != stdout) {
+    if (traceFile.stream != stdout) {
         std::cout << "twintilt sim: " << options.frames << " frames, " << device.RealTimeSinceStartup()
                   << " s; state " << observer.Summary()["state"].get<std::string>() << "; last session "
                   << observer.LastSessionTime() << " s; scores " << observer.Summary()["scores"].dump()
@@ -242,9 +251,7 @@ int RunSim(const std::vector<std::string>& args) {
 
     SimScript script;
     if (!options.scriptFile.empty()) {
-        const std::optional<std::string> text = ReadText(options.scriptFile);
-        if (!text) return Fail(options.scriptFile + ": cannot be read");
-        std::optional<SimScript> read = SimScript::Parse(*text, options.scriptFile, error);
+        std::optional<SimScript> read = SimScript::Load(options.scriptFile, error);
         if (!read) return Fail(error);
         script = std::move(*read);
     }
@@ -252,16 +259,21 @@ int RunSim(const std::vector<std::string>& args) {
     TraceFile traceFile;
     if (options.traceFile == "-") {
         traceFile.stream = stdout;
+        traceFile.name = "standard output";
     } else if (!options.traceFile.empty()) {
+        traceFile.name = options.traceFile;
         traceFile.stream = std::fopen(options.traceFile.c_str(), "w");
-        if (traceFile.stream == nullptr) return Fail(options.traceFile + ": cannot be written");
+        if (traceFile.stream == nullptr) return Fail(traceFile.CannotWrite(std::strerror(errno)));
         traceFile.owned = true;
     }
 
-    return WithGame(options, options.seed, *dataDirectory,
-                    [&](HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
-                        return PlayOneRun(options, std::move(script), traceFile.stream, device, scene, refs);
-                    });
+    const int code =
+        WithGame(options, options.seed, *dataDirectory,
+                 [&](HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
+                     return PlayOneRun(options, std::move(script), traceFile, device, scene, refs);
+                 });
+    if (const auto failure = traceFile.Finish(); failure && code == 0) return Fail(*failure);
+    return code;
 }
 
 }  // namespace twintilt

@@ -1,8 +1,15 @@
 #include "app/SimScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
+
+#include "app/ErrorQuote.h"
 
 namespace twintilt {
 
@@ -27,7 +34,8 @@ TouchPhase PhaseFromName(const std::string& name) {
     if (name == "stationary") return TouchPhase::Stationary;
     if (name == "ended") return TouchPhase::Ended;
     if (name == "canceled") return TouchPhase::Canceled;
-    throw LineError{"unknown touch phase \"" + name + "\" (began, moved, stationary, ended, canceled)"};
+    throw LineError{"unknown touch phase " + QuoteForError(name) +
+                    " (began, moved, stationary, ended, canceled)"};
 }
 
 ScriptAction ReadAction(const json& line) {
@@ -66,7 +74,7 @@ ScriptAction ReadAction(const json& line) {
     if (line.contains("key")) {
         if (!line["key"].is_string()) throw LineError{"\"key\" must be a key name"};
         const auto key = KeyFromName(line["key"].get<std::string>());
-        if (!key) throw LineError{"unknown key \"" + line["key"].get<std::string>() + "\""};
+        if (!key) throw LineError{"unknown key " + QuoteForError(line["key"].get<std::string>())};
         bool down = true;
         if (line.contains("down")) {
             if (!line["down"].is_boolean()) throw LineError{"\"down\" must be true or false"};
@@ -99,14 +107,33 @@ std::optional<KeyCode> KeyFromName(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<SimScript> SimScript::Parse(const std::string& text, const std::string& sourceName,
-                                          std::string& error) {
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line of `in` into `line`, refusing one longer than kLongestLine before holding it all:
+// a script read from an endless source must not take all memory.
+LineRead NextLine(std::istream& in, std::string& line) {
+    line.clear();
+    if (in.peek() == std::char_traits<char>::eof()) return LineRead::End;
+    for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+        if (line.size() == SimScript::kLongestLine) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return LineRead::Line;
+}
+
+std::optional<SimScript> ParseLines(std::istream& lines, const std::string& sourceName, std::string& error) {
     SimScript script;
-    std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
-    while (std::getline(lines, line)) {
+    for (LineRead read = NextLine(lines, line); read != LineRead::End; read = NextLine(lines, line)) {
         ++lineNumber;
+        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
+        if (read == LineRead::TooLong) {
+            error = where + "line longer than " + std::to_string(SimScript::kLongestLine) + " bytes";
+            return std::nullopt;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         try {
             const json parsed = json::parse(line, nullptr, false);
@@ -117,16 +144,43 @@ std::optional<SimScript> SimScript::Parse(const std::string& text, const std::st
             }
             script.steps.push_back({parsed["frame"].get<long>(), ReadAction(parsed)});
         } catch (const LineError& bad) {
-            error = sourceName + ":" + std::to_string(lineNumber) + ": " + bad.text;
+            error = where + bad.text;
             return std::nullopt;
         } catch (const json::exception& bad) {
-            error = sourceName + ":" + std::to_string(lineNumber) + ": " + bad.what();
+            error = where + bad.what();
             return std::nullopt;
         }
+    }
+    if (lines.bad()) {
+        error = sourceName + ": cannot be read";
+        return std::nullopt;
     }
     std::stable_sort(script.steps.begin(), script.steps.end(),
                      [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
     return script;
+}
+
+}  // namespace
+
+std::optional<SimScript> SimScript::Parse(const std::string& text, const std::string& sourceName,
+                                          std::string& error) {
+    std::istringstream lines(text);
+    return ParseLines(lines, sourceName, error);
+}
+
+std::optional<SimScript> SimScript::Load(const std::string& file, std::string& error) {
+    std::error_code failure;
+    // A folder opens like a file here and reads as nothing, which would pass for an empty script.
+    if (std::filesystem::is_directory(file, failure)) {
+        error = file + ": is a folder, not a script";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return ParseLines(in, file, error);
 }
 
 }  // namespace twintilt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -46,11 +47,15 @@ struct ScriptStep {
 };
 
 struct SimScript {
+    static constexpr std::size_t kLongestLine = 64 * 1024;  // bytes; a real line is far shorter
+
     std::vector<ScriptStep> steps;  // sorted by frame, file order kept within a frame
 
     // Parses the whole text; on error returns nothing and sets `error`.
     [[nodiscard]] static std::optional<SimScript> Parse(const std::string& text,
                                                         const std::string& sourceName, std::string& error);
+    // Reads and parses a script file; a folder, an unreadable file or a bad line is an error.
+    [[nodiscard]] static std::optional<SimScript> Load(const std::string& file, std::string& error);
 };
 
 // Key names of the script ("A".."Z", "Up", "Down", "Left", "Right", "Escape", "Space", "Return").

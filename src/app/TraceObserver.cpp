@@ -29,6 +29,7 @@
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/Powerup.h"
 #include "powerups/PowerupManager.h"
+#include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchWorldButton.h"
 
@@ -67,6 +68,19 @@ void ForEachPowerup(const PowerupManager* manager, Visit visit) {
     }
 }
 
+// The enemy pool's enemies, then the tutorial's own two, each with whether it is the tutorial's.
+template <typename Visit>
+void ForEachEnemy(const GameSceneRefs& refs, Visit visit) {
+    if (refs.enemyPool) {
+        for (const Enemy* enemy : refs.enemyPool->enemies) visit(*enemy, false);
+    }
+    if (refs.tutorialManager) {
+        for (const Enemy* enemy : {refs.tutorialManager->enemy1, refs.tutorialManager->enemy2}) {
+            if (enemy != nullptr) visit(*enemy, true);
+        }
+    }
+}
+
 // Width and height in screen pixels of the button's touch area.
 Vector2 ScreenSize(const NamedButton& button) {
     if (button.camera == nullptr) return {};
@@ -92,10 +106,10 @@ TraceObserver::TraceObserver(TraceWriter& writer, const GameSceneRefs& sceneRefs
 void TraceObserver::Subscribe() {
     if (refs->enemyPool) {
         for (Enemy* enemy : refs->enemyPool->enemies) {
+            enemy->OnSpawned.Subscribe<&TraceObserver::Enemy_OnSpawned>(this);
             enemy->OnShot.Subscribe<&TraceObserver::Enemy_OnShot>(this);
             enemy->OnKill.Subscribe<&TraceObserver::Enemy_OnKill>(this);
         }
-        enemyWasActive.assign(refs->enemyPool->enemies.size(), false);
     }
     for (PlayerActor* player : {refs->playerOne, refs->playerTwo}) {
         if (player == nullptr) continue;
@@ -143,6 +157,13 @@ void TraceObserver::Game(const char* event, json fields) {
 
 const char* TraceObserver::SideOf(const Object* shooter) const {
     return shooter == refs->playerOne ? "left" : "right";
+}
+
+void TraceObserver::Enemy_OnSpawned(Object* sender, const SpawnEventArgs* /*args*/) {
+    const auto* enemy = dynamic_cast<const Enemy*>(sender);
+    if (enemy == nullptr) return;
+    const Vector3 p = enemy->transform().position();
+    Game("spawn", {{"kind", KindOf(*enemy)}, {"x", p.x}, {"y", p.y}});
 }
 
 void TraceObserver::Enemy_OnShot(Object* sender, const ShootingEventArgs* args) {
@@ -206,17 +227,6 @@ void TraceObserver::AfterFrame() {
         game.state == GameState_t::GameOver) {
         lastSessionTime = game.sessionTime;
     }
-    if (refs->enemyPool) {
-        const auto& enemies = refs->enemyPool->enemies;
-        for (std::size_t i = 0; i < enemies.size(); ++i) {
-            const bool active = enemies[i]->IsActive();
-            if (active && !enemyWasActive[i]) {
-                const Vector3 p = enemies[i]->transform().position();
-                Game("spawn", {{"kind", KindOf(*enemies[i])}, {"x", p.x}, {"y", p.y}});
-            }
-            enemyWasActive[i] = active;
-        }
-    }
     if (refs->target) {
         const int health = refs->target->CurrentHealth();
         if (refs->target->IsActive() && health > lastTargetHealth && lastTargetHealth > 0) {
@@ -256,19 +266,18 @@ json TraceObserver::Snapshot() const {
     }
     snapshot["shooters"] = std::move(shooters);
     json enemies = json::array();
-    if (refs->enemyPool) {
-        for (const Enemy* enemy : refs->enemyPool->enemies) {
-            if (!enemy->IsActive()) continue;
-            const Vector3 p = enemy->transform().position();
-            const Health* health = enemy->gameObject().GetComponent<Health>();
-            enemies.push_back({{"kind", KindOf(*enemy)},
-                               {"x", p.x},
-                               {"y", p.y},
-                               {"health", health ? health->CurrentHealth() : 0},
-                               {"aggressive", enemy->IsAggressive()},
-                               {"inPosition", enemy->IsInPosition()}});
-        }
-    }
+    ForEachEnemy(*refs, [&enemies](const Enemy& enemy, bool tutorial) {
+        if (!enemy.IsActive()) return;
+        const Vector3 p = enemy.transform().position();
+        const Health* health = enemy.gameObject().GetComponent<Health>();
+        enemies.push_back({{"kind", KindOf(enemy)},
+                           {"x", p.x},
+                           {"y", p.y},
+                           {"health", health ? health->CurrentHealth() : 0},
+                           {"aggressive", enemy.IsAggressive()},
+                           {"inPosition", enemy.IsInPosition()},
+                           {"tutorial", tutorial}});
+    });
     snapshot["enemies"] = std::move(enemies);
     int playerProjectiles = 0;
     for (const PlayerActor* player : players) {

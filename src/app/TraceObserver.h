@@ -18,7 +18,7 @@ struct MusicOperationArgs;
 
 // Watches a running game scene from outside and reports what happens to the trace: engine output
 // through the headless device's observers, game events through the game's own events, and the
-// rest (state changes, spawns, heals, weapons) by comparing each frame with the last.
+// rest (state changes, heals, weapons) by comparing each frame with the last.
 class TraceObserver {
 public:
     TraceObserver(TraceWriter& trace, const GameSceneRefs& refs, HeadlessDevice& device);
@@ -32,6 +32,7 @@ public:
     // Seconds of the last session that started (the current one while it runs).
     [[nodiscard]] float LastSessionTime() const;
 
+    void Enemy_OnSpawned(Object* sender, const SpawnEventArgs* args);
     void Enemy_OnShot(Object* sender, const ShootingEventArgs* args);
     void Enemy_OnKill(Object* sender, const KillEventArgs* args);
     void Player_OnShot(Object* sender, const ShootingEventArgs* args);
@@ -53,7 +54,6 @@ private:
     std::vector<std::int64_t> scores;
     GameState_t lastState = GameState_t::Splash;
     bool stateReported = false;
-    std::vector<bool> enemyWasActive;
     int lastTargetHealth = 0;
     Weapon* lastWeapons[2] = {nullptr, nullptr};
     float lastSessionTime = 0.0f;

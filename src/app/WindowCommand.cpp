@@ -3,15 +3,14 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "BuildInfo.h"
 #include "app/DataLocator.h"
 #include "app/DesktopPaths.h"
+#include "app/ErrorQuote.h"
 #include "app/LeaderboardScreen.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsReport.h"
@@ -71,17 +70,6 @@ int Fail(const std::string& message) {
     return kBadInput;
 }
 
-std::optional<SimScript> ReadScript(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
-    return SimScript::Parse(text.str(), file, error);
-}
-
 // Escape (and a gamepad's start button) works the pause button, or the pause screen's back button,
 // with a tap where a finger would go.
 void PressPauseOrBack(const GameSceneRefs& refs, SdlDevice& device) {
@@ -139,7 +127,7 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
         static const char* const kWithValue[] = {"--window",     "--seed",   "--settings",  "--data",
                                                  "--screenshot", "--script", "--quit-after"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
-            error = "unknown option \"" + flag + "\"";
+            error = "unknown option " + QuoteForError(flag);
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
@@ -148,7 +136,7 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
         }
         const std::string& value = args[++i];
         auto bad = [&](const char* expected) {
-            error = flag + ": expected " + expected + ", got \"" + value + "\"";
+            error = flag + ": expected " + expected + ", got " + QuoteForError(value);
             return std::nullopt;
         };
         if (flag == "--window") {
@@ -202,7 +190,7 @@ int RunWindow(const std::vector<std::string>& args) {
         return Fail("no game data found (looked in " + looked + "); give the folder with --data DIR");
     std::optional<SimScript> script;
     if (!options.scriptFile.empty()) {
-        script = ReadScript(options.scriptFile, error);
+        script = SimScript::Load(options.scriptFile, error);
         if (!script) return Fail(error);
     }
 
@@ -281,7 +269,7 @@ int RunWindow(const std::vector<std::string>& args) {
             return button->ScreenPoint();
         });
         if (const auto unknown = player->FirstUnknownButton()) {
-            return Fail(options.scriptFile + ": no button named \"" + *unknown + "\"");
+            return Fail(options.scriptFile + ": no button named " + QuoteForError(*unknown));
         }
     }
     for (long frame = 0; !device.QuitRequested() && (options.quitAfter < 0 || frame < options.quitAfter);

@@ -142,7 +142,6 @@ void PlayerManager::Update() {
     if (gyro) transform().SetRotation(Quaternion::Euler(gyro->eulerAngles));
     if (!engine().isDevelopmentBuild()) return;
     const Input& input = engine().input;
-    if (input.GetKeyDown(KeyCode::X)) Target_OnKill(target, nullptr);
     if (input.GetKeyDown(KeyCode::LeftArrow)) {
         if (playerOne) playerOne->Shoot(AimAngle());
     } else if (input.GetKeyDown(KeyCode::RightArrow)) {
@@ -167,6 +166,8 @@ void PlayerManager::ExplodePlayers() {
         second->Activate(playerTwo->transform().position().XY(), playerTwo->bloodColor);
     }
 }
+
+void PlayerManager::GameOverAsIfKilled() { Target_OnKill(target, nullptr); }
 
 void PlayerManager::Target_OnKill(Object* /*sender*/, const KillEventArgs* /*args*/) {
     if (waves) waves->SetWave(waveTime, waveSize, Vector2{0.0f, 0.0f});

@@ -58,6 +58,9 @@ public:
     void DeActivate();
     void KillPlayers();
     void SetDebugWeapon();
+    // The game-over sequence as if the target had died: the flow's debug key, which knows when
+    // a session may end.
+    void GameOverAsIfKilled();
 
     void Start() override;
     void Update() override;

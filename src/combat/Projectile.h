@@ -22,6 +22,8 @@ class WaveEffect;
 // effects; DeActivate() is the bare hide the pools use.
 class Projectile : public PooledSprite {
 public:
+    static constexpr float maxLimitUnit = 40.0f;  // world units on each axis
+
     ProjectileType_t type = ProjectileType_t::Enemy;
     int hitPoints = 1;  // damage dealt to an enemy or a pickup
     bool canBeDestroyedByOtherProjectiles = true;
@@ -61,7 +63,6 @@ protected:
     bool canDeactivate = false;
 
 private:
-    static constexpr float maxLimitUnit = 40.0f;   // world units on each axis
     static constexpr float vibrationTime = 0.05f;  // seconds
     static constexpr int hitShakeBounces = 5;
     static constexpr float hitShakeTime = 0.02f;  // seconds per bounce

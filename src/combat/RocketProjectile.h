@@ -15,6 +15,8 @@ enum class RocketStatus { Scan = 0, EnemyHit = 1 };
 // (later requests change nothing), after which it goes with full effects.
 class RocketProjectile : public Projectile {
 public:
+    static constexpr float lingerTime = 0.1f;  // seconds
+
     BoxCollider2D* damageBox = nullptr;  // second box on the rocket's own object
 
     void OnAwake() override;
@@ -26,7 +28,6 @@ private:
     void ClearRocket();
     void DeactivateRocket();
 
-    static constexpr float lingerTime = 0.1f;  // seconds
     RocketStatus status = RocketStatus::Scan;
     std::string extraDamageRocketProjectile = "extraDamageRocketProjectile";
     std::string lingerTag;  // "<instance id>-extraDamageRocketProjectile"

@@ -14,6 +14,7 @@
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
+#include "content/ShotPoolNeed.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/GameObject.h"
 #include "platform/SkeletonData.h"
@@ -38,15 +39,21 @@ WeaponUI& MakeWeaponUI(SceneMaker& maker, const std::string& name, GameObject& p
     return ui;
 }
 
-PlayerActor& MakeShooter(SceneMaker& maker, GameSceneRefs& refs, const std::string& name, GameObject& rig,
-                         const DataNode& node) {
+// `side` is where the manager stands the shooter, -1 left or +1 right; its shots fly that way.
+PlayerActor& MakeShooter(SceneMaker& maker, GameSceneRefs& refs, const PlayerManager& manager,
+                         const std::string& name, GameObject& rig, const DataNode& node, float side) {
     GameObject& object = MakeActorObject(maker, name, &rig, node, {"idle", "shot", "block"});
     object.SetLayer("Player");
     object.AddComponent<BoxCollider2D>().size = SceneMaker::Size(node, "bodySize");
     PlayerActor& shooter = object.AddComponent<PlayerActor>();
-    shooter.shotCooldown = SceneMaker::NonNegative(node, "shotCooldown");
+    // A cooldown of 0 would fire every frame, and no pool size would hold for every frame rate.
+    shooter.shotCooldown = SceneMaker::Positive(node, "shotCooldown");
     shooter.projectileSpeed = node.Float("projectileSpeed");
     if (shooter.projectileSpeed == 0.0f) node.Child("projectileSpeed").Fail("expected a speed other than 0");
+    if (side < 0.0f && shooter.projectileSpeed > 0.0f)
+        node.Child("projectileSpeed").Fail("expected a negative speed: the left shooter fires left");
+    if (side > 0.0f && shooter.projectileSpeed < 0.0f)
+        node.Child("projectileSpeed").Fail("expected a positive speed: the right shooter fires right");
     shooter.shootSFX = maker.SoundGroup(node, "shootSFX");
     shooter.projectileColor = node.Colour("projectileColor");
     shooter.bloodColor = node.Colour("bloodColor");
@@ -55,8 +62,11 @@ PlayerActor& MakeShooter(SceneMaker& maker, GameSceneRefs& refs, const std::stri
         &maker.Object(name + "_muzzle", &object, node.Vec2("muzzle")).transform();
 
     const DataNode projectiles = node.Child("projectiles");
-    shooter.projectilePool = &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, projectiles,
-                                                 SceneMaker::Count(projectiles, "count"),
+    const int count = SceneMaker::Count(projectiles, "count");
+    const float flight = LongestFlight(MuzzleInRig(manager, shooter), side);
+    RequirePoolSize(projectiles.Child("count"), name + "_shots", count,
+                    ShotsInFlight(flight, shooter.projectileSpeed, 0.0f, shooter.shotCooldown));
+    shooter.projectilePool = &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, projectiles, count,
                                                  ProjectileType_t::Player, ProjectileKind::Plain);
     shooter.weaponUI = &MakeWeaponUI(maker, name + "_weaponUI", rig, node.Child("weaponUI"));
     shooter.weaponSign =
@@ -124,18 +134,10 @@ void BuildPlayerRig(SceneMaker& maker, GameSceneRefs& refs) {
 
     manager.target = &MakeTarget(maker, rig, player.Child("target"));
     const DataNode shooters = player.Child("shooters");
-    manager.playerOne = &MakeShooter(maker, refs, "playerOne", rig, shooters.Child("playerOne"));
-    manager.playerTwo = &MakeShooter(maker, refs, "playerTwo", rig, shooters.Child("playerTwo"));
-    if (manager.playerOne->projectileSpeed > 0.0f) {
-        shooters.Child("playerOne")
-            .Child("projectileSpeed")
-            .Fail("expected a negative speed: the left shooter fires left");
-    }
-    if (manager.playerTwo->projectileSpeed < 0.0f) {
-        shooters.Child("playerTwo")
-            .Child("projectileSpeed")
-            .Fail("expected a positive speed: the right shooter fires right");
-    }
+    manager.playerOne =
+        &MakeShooter(maker, refs, manager, "playerOne", rig, shooters.Child("playerOne"), -1.0f);
+    manager.playerTwo =
+        &MakeShooter(maker, refs, manager, "playerTwo", rig, shooters.Child("playerTwo"), 1.0f);
 
     refs.playerManager = &manager;
     refs.shootingManager = &shooting;

@@ -24,6 +24,10 @@ struct KillEventArgs {
     Actor* actor = nullptr;
 };
 
+struct SpawnEventArgs {
+    Actor* actor = nullptr;
+};
+
 struct HurtEventArgs {
     Actor* actor = nullptr;
 };

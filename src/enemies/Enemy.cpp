@@ -57,6 +57,8 @@ void Enemy::Spawn(Vector3 position) {
     ResetAggresion();
     canTurnAggressive = true;
     OnSpawn();
+    const SpawnEventArgs args{this};
+    OnSpawned.Raise(this, &args);
 }
 
 Vector3 Enemy::GetGamePositionFromSpawnPosition(Vector3 position) const {

@@ -4,6 +4,7 @@
 
 #include "combat/ShootingActor.h"
 #include "core/Color.h"
+#include "core/Event.h"
 #include "core/EventArgs.h"
 #include "core/Vector2.h"
 #include "core/Vector3.h"
@@ -51,6 +52,9 @@ public:
     int aggressiveHealthBonus = 0;              // 0..10
     float aggressiveShootingSpeedBonus = 0.0f;  // 0..6 world units per second
     Color bloodColor = Color::White();
+    // Raised at the end of Spawn(), placed and walking in: watchers learn of a life that may
+    // end within the same frame.
+    Event<SpawnEventArgs> OnSpawned;
 
     [[nodiscard]] float AreaRadius() const { return areaRadius; }
     [[nodiscard]] bool IsInPosition() const { return isInPosition; }

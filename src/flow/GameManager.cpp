@@ -105,6 +105,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    if (engine().isDevelopmentBuild() && engine().input.GetKeyDown(KeyCode::X)) DebugEndSession();
     if (state == GameState_t::Session) {
         const float deltaTime = engine().time.deltaTime();
         sessionTime += deltaTime;
@@ -291,6 +292,8 @@ void GameManager::SetSession() {
     SetShake(IsOptionOn(&OptionsManager::shakePref));
     if (tutorialManager) ShowObject(tutorialManager->tutorialObject, false);
     if (tiltWarningManager) {
+        // A device left flat at the last game over must not carry its count into this session.
+        tiltWarningManager->ResetCheck();
         tiltWarningManager->OnShow.Subscribe<&GameManager::TiltWarningManager_OnShow>(this);
     }
 }
@@ -567,6 +570,23 @@ void GameManager::StoreOption(std::string OptionsManager::*key, Sprite* OptionsM
 }
 
 bool GameManager::IsTutorialDone() const { return engine().settings.GetInt(tutorialDonePref, 0) == 1; }
+
+// A debug aid must not reach a state play cannot: only play or the pause screen ends this way,
+// and the screens over play close first, as the player resuming would close them.
+void GameManager::DebugEndSession() {
+    if (state != GameState_t::Session && state != GameState_t::Pause) return;
+    if (tiltWarningManager &&
+        tiltWarningManager->OnBack.CountSubscriptions<&GameManager::TiltWarningManager_OnBack>(this) > 0) {
+        TiltWarningManager_OnBack(nullptr, nullptr);
+    }
+    if (optionsManager &&
+        optionsManager->OnBackPressed.CountSubscriptions<&GameManager::PauseManager_OptionsOnBackPressed>(
+            this) > 0) {
+        PauseManager_OptionsOnBackPressed(nullptr, nullptr);
+    }
+    if (state == GameState_t::Pause) PauseManager_OnUnPause(nullptr, nullptr);
+    if (playerManager) playerManager->GameOverAsIfKilled();
+}
 
 // --- pause screen ---
 

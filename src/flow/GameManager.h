@@ -163,6 +163,8 @@ private:
     // Shows the switch in its new state and stores it (1 on, -1 off).
     void StoreOption(std::string OptionsManager::*key, Sprite* OptionsManager::*optionSwitch, bool on);
     [[nodiscard]] bool IsTutorialDone() const;
+    // Development builds: the X key ends a session as if the target had died.
+    void DebugEndSession();
 
     std::string gameOverDelayTag;
     // Retries this run: a report answer counts only for the game-over screen it was asked from.

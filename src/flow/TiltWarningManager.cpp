@@ -31,14 +31,18 @@ void TiltWarningManager::CheckIfTiltIsWrong() {
     isTiltWrong = gyro != nullptr && std::fabs(gyro->GyroLayedTilt()) >= tiltCheck;
 }
 
+void TiltWarningManager::ResetCheck() {
+    currentCheckTime = 0.0f;
+    isTiltWrong = false;
+}
+
 void TiltWarningManager::Activate() {
     isActive = true;
     screens::Listen<&TiltWarningManager::BackButton_OnTouch>(backButton, this);
     screens::ShowObject(backUI, true);
     gameObject().SetActive(true);
     realTime = engine().time.realtimeSinceStartup();
-    currentCheckTime = 0.0f;
-    isTiltWrong = false;
+    ResetCheck();
 }
 
 void TiltWarningManager::Deactivate() {
@@ -46,8 +50,7 @@ void TiltWarningManager::Deactivate() {
     screens::StopListening<&TiltWarningManager::BackButton_OnTouch>(backButton, this);
     gameObject().SetActive(false);
     screens::ShowObject(backUI, false);
-    currentCheckTime = 0.0f;
-    isTiltWrong = false;
+    ResetCheck();
 }
 
 void TiltWarningManager::BackButton_OnTouch(Object*, const TouchEventArgs*) {

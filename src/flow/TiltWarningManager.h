@@ -34,6 +34,8 @@ public:
     // runs while the game is paused.
     void UpdateTilt(float deltaTime);
     void CheckIfTiltIsWrong();
+    // Forgets the wrong tilt counted so far, so a new session gets the full `tiltCheckTime`.
+    void ResetCheck();
     void Activate();
     void Deactivate();
 

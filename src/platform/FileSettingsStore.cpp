@@ -1,9 +1,15 @@
 #include "platform/FileSettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <string_view>
 #include <system_error>
+
+#include "platform/DurableFileWrite.h"
 
 namespace twintilt {
 
@@ -22,6 +28,22 @@ std::string_view Trim(std::string_view text) {
 bool IsStorableKey(std::string_view key) {
     return !key.empty() && key.find_first_of("=\n") == std::string_view::npos &&
            Trim(key).size() == key.size();
+}
+
+std::string Reason(int code) { return std::system_category().message(code); }
+
+// Reads to the end; returns 0, or the error that stopped the reading.
+int ReadAll(int descriptor, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count == 0) return 0;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
 }
 
 }  // namespace
@@ -61,22 +83,36 @@ void FileSettingsStore::Warn(const std::string& text) const {
 }
 
 void FileSettingsStore::Load() {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(status)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Warn("cannot read settings file " + path.string() + "; starting without stored settings");
-        return;
+    // Only a regular file is read: a device or a pipe could block or never end.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // nothing stored yet
+        return KeepInMemoryOnly(Reason(errno));
     }
-    std::string line;
+    if (!S_ISREG(info.st_mode)) {
+        return KeepInMemoryOnly(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return KeepInMemoryOnly(Reason(errno));
+    std::string text;
+    const int readError = ReadAll(descriptor, text);
+    ::close(descriptor);
+    if (readError != 0) return KeepInMemoryOnly(Reason(readError));
+
     int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        ParseLine(line, lineNumber);
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        ParseLine(rest.substr(0, end), ++lineNumber);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
-    if (in.bad()) Warn("read error in " + path.string() + " after line " + std::to_string(lineNumber));
+}
+
+void FileSettingsStore::KeepInMemoryOnly(const std::string& reason) {
+    fileUnreadable = true;
+    values.clear();
+    Warn("cannot read settings file " + path.string() + ": " + reason +
+         "; playing on with the default settings, changes are kept in memory only and the file is left "
+         "as it is");
 }
 
 void FileSettingsStore::ParseLine(std::string_view line, int lineNumber) {
@@ -100,27 +136,16 @@ void FileSettingsStore::ParseLine(std::string_view line, int lineNumber) {
 }
 
 void FileSettingsStore::Write() const {
-    std::error_code error;
-    const std::filesystem::path folder = path.parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const auto& [key, value] : values) out << key << '=' << value << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            Warn("cannot write settings file " + path.string() + "; the change is kept until the next write");
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        Warn("cannot replace settings file " + path.string() + ": " + error.message() +
-             "; the change is kept until the next write");
+    if (fileUnreadable) return;
+    std::string bytes;
+    for (const auto& [key, value] : values) bytes += key + '=' + std::to_string(value) + '\n';
+    const DurableWriteResult result = WriteFileDurably(path, bytes);
+    if (!result.replaced) {
+        Warn("cannot replace settings file " + path.string() + ": " + result.problem +
+             "; the change is kept in memory until the next write");
+    } else if (!result.problem.empty()) {
+        Warn("settings file " + path.string() +
+             " was written but may not survive a power cut: " + result.problem);
     }
 }
 

@@ -56,6 +56,10 @@ TEST(SimOptionsTest, BadArgumentsNameTheOption) {
         {{"--tutorial", "yes"}, "--tutorial: expected on or off"},
         {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
         {{"--bogus", "1"}, "unknown option \"--bogus\""},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--seconds", "1e30"}, "--seconds: \"1e30\" is more frames than a run can count"},
+        {{"--dt", "0.001", "--seconds", "1e16"}, "more frames than a run can count"},
         {{"--seed"}, "--seed needs a value"},
         {{"--runs", "2"}, "--runs needs --autoplay"},
         {{"--autoplay", "--runs", "0"}, "--runs: expected a whole number above 0"},
@@ -68,6 +72,22 @@ TEST(SimOptionsTest, BadArgumentsNameTheOption) {
         EXPECT_FALSE(SimOptions::Parse(c.args, error)) << c.expected;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(SimOptionsTest, TheLongestDurationThatFitsIsKept) {
+    std::string error;
+    const auto longest = SimOptions::Parse({"--dt", "1", "--seconds", "9e18"}, error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_GT(longest->frames, 8'000'000'000'000'000'000L);
+}
+
+TEST(SimOptionsTest, AHugeValueIsQuotedShort) {
+    std::string error;
+    EXPECT_FALSE(SimOptions::Parse({"--seed", std::string(10 * 1024 * 1024, '7') + "x"}, error));
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("--seed: expected a whole number, got \"777"), std::string::npos)
+        << error.substr(0, 200);
+    EXPECT_NE(error.find("...\" (10485761 bytes)"), std::string::npos) << error.substr(0, 200);
 }
 
 }  // namespace

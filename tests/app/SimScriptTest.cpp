@@ -66,5 +66,32 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheProblem) {
     }
 }
 
+TEST(SimScriptTest, AnOverlongLineIsRefusedAndLongNamesAreQuotedShort) {
+    std::string error;
+    const std::string longest =
+        "{\"frame\":1,\"press\":\"" + std::string(SimScript::kLongestLine - 22, 'p') + "\"}";
+    ASSERT_EQ(longest.size(), SimScript::kLongestLine);
+    EXPECT_TRUE(SimScript::Parse(longest + "\n", "run.jsonl", error)) << error.substr(0, 200);
+
+    EXPECT_FALSE(SimScript::Parse("\n" + longest + " \n", "run.jsonl", error));
+    EXPECT_EQ(error, "run.jsonl:2: line longer than 65536 bytes");
+
+    const std::string hugeKey = "{\"frame\":1,\"key\":\"" + std::string(60000, 'K') + "\"}\n";
+    EXPECT_FALSE(SimScript::Parse(hugeKey, "run.jsonl", error));
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("unknown key \"KKK"), std::string::npos) << error;
+}
+
+TEST(SimScriptTest, LoadRefusesAFolderAndAMissingFile) {
+    std::string error;
+    EXPECT_FALSE(SimScript::Load(TWINTILT_SCENARIO_DIR, error));
+    EXPECT_EQ(error, std::string(TWINTILT_SCENARIO_DIR) + ": is a folder, not a script");
+    EXPECT_FALSE(SimScript::Load(std::string(TWINTILT_SCENARIO_DIR) + "/missing.jsonl", error));
+    EXPECT_NE(error.find("missing.jsonl: cannot be read: No such file"), std::string::npos) << error;
+    const auto script = SimScript::Load(std::string(TWINTILT_SCENARIO_DIR) + "/retry.jsonl", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_FALSE(script->steps.empty());
+}
+
 }  // namespace
 }  // namespace twintilt

@@ -186,13 +186,10 @@ TEST_F(PlayerManagerTest, DesktopKeysOnlyInDevelopmentBuilds) {
     manager.Activate();
     world.Step();
     world.engine.SetDevelopmentBuild(false);
-    for (KeyCode key : {KeyCode::X, KeyCode::LeftArrow}) {
-        world.Key(key, true);
-        world.Step();
-        world.Key(key, false);
-        world.Step();
-    }
-    EXPECT_EQ(recorder.gameOvers, 0);
+    world.Key(KeyCode::LeftArrow, true);
+    world.Step();
+    world.Key(KeyCode::LeftArrow, false);
+    world.Step();
     EXPECT_FALSE(Member(*rig.left.projectilePool, 0).IsActive());
 
     world.engine.SetDevelopmentBuild(true);
@@ -201,12 +198,6 @@ TEST_F(PlayerManagerTest, DesktopKeysOnlyInDevelopmentBuilds) {
     world.Step();
     EXPECT_TRUE(Member(*rig.left.projectilePool, 0).IsActive());
     EXPECT_FALSE(Member(*rig.right.projectilePool, 0).IsActive());
-    world.Key(KeyCode::LeftArrow, false);
-    world.Key(KeyCode::RightArrow, false);
-    world.Key(KeyCode::X, true);
-    world.Step();
-    EXPECT_EQ(recorder.gameOvers, 1);
-    EXPECT_FALSE(rig.right.IsActive());
 }
 
 TEST_F(PlayerManagerTest, DebugWeaponArrivesTwoSecondsAfterActivation) {

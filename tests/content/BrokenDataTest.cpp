@@ -122,6 +122,23 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
              d.Edit("weapons.json", [](json& j) { j["weapons"][2]["name"] = "rapid"; });
          },
          {"weapons.json", "weapons[2].name", "duplicate"}},
+        {"shooter's own shot pool too small",
+         [](const DataCopy& d) {
+             d.Edit("player.json", [](json& j) { j["shooters"]["playerOne"]["projectiles"]["count"] = 20; });
+         },
+         {"player.json", "shooters.playerOne.projectiles.count", "\"playerOne_shots\" holds 20",
+          "at least 36"}},
+        {"weapon shot pool too small for both shooters",
+         [](const DataCopy& d) { d.Edit("weapons.json", [](json& j) { j["weapons"][0]["count"] = 41; }); },
+         {"weapons.json", "weapons[0].count", "\"rapid_shots\" holds 41", "at least 82"}},
+        {"slower weapon shots stay longer in flight",
+         [](const DataCopy& d) { d.Edit("weapons.json", [](json& j) { j["weapons"][2]["speed"] = 8.0; }); },
+         {"weapons.json", "weapons[2].count", "\"rocket_shots\" holds 18", "at least 32"}},
+        {"weapon firing every frame",
+         [](const DataCopy& d) {
+             d.Edit("weapons.json", [](json& j) { j["weapons"][1]["cooldown"] = 0.0; });
+         },
+         {"weapons.json", "weapons[1].cooldown", "above 0"}},
         {"duplicate frame",
          [](const DataCopy& d) {
              d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][1]["name"] = "0"; });

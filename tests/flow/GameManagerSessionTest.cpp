@@ -191,6 +191,24 @@ TEST(GameManagerSessionTest, RetryStartsExactlyOneFreshSession) {
     EXPECT_EQ(rig.Calls("showLeaderboard"), 1);
 }
 
+// A device left lying flat through a game over and the retry gets the full count in the new session.
+TEST(GameManagerSessionTest, RetryStartsTheTiltCountAfresh) {
+    GameSceneRig rig;
+    rig.Begin();
+    ASSERT_TRUE(rig.ReachSession());
+    rig.world.device.gravity = {0.0f, 0.0f, -1.0f};
+    rig.world.device.acceleration = rig.world.device.gravity;
+    rig.world.StepSeconds(3.0f);
+    ASSERT_FALSE(rig.tilt->isActive);
+    ASSERT_TRUE(rig.ReachGameOver());
+    ASSERT_TRUE(rig.Retry());
+
+    rig.world.StepSeconds(3.9f);
+    EXPECT_FALSE(rig.tilt->isActive) << "warned " << rig.game.sessionTime << " s into the session";
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.tilt->isActive; }, 0.5f));
+    EXPECT_NEAR(rig.game.sessionTime, 4.0f, 0.05f);
+}
+
 // The answer to a report arrives while the spiral leads into the next session (the state still
 // reads GameOver then): it belongs to a screen that is gone and must change nothing.
 TEST(GameManagerSessionTest, ReportAnswerAfterRetryIsIgnored) {

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "SettingsTestFolder.h"
 #include "platform/FileSettingsStore.h"
 
 namespace twintilt {
@@ -20,32 +21,10 @@ namespace fs = std::filesystem;
 using namespace std::string_view_literals;
 using Values = std::map<std::string, int>;
 
-class FileSettingsStoreTest : public ::testing::Test {
+class FileSettingsStoreTest : public ::testing::Test, protected SettingsTestFolder {
 protected:
-    FileSettingsStoreTest() {
-        std::random_device entropy;
-        folder = fs::temp_directory_path() /
-                 ("twintilt-settings-test-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
-        fs::create_directories(folder);
-        file = folder / "settings.txt";
-    }
-    ~FileSettingsStoreTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     FileSettingsStore Open(const fs::path& at) {
         return FileSettingsStore(at, [this](const std::string& text) { warnings.push_back(text); });
-    }
-    void WriteFile(const fs::path& at, const std::string& bytes) {
-        std::ofstream out(at, std::ios::binary);
-        out << bytes;
-    }
-    static std::string ReadFile(const fs::path& at) {
-        std::ifstream in(at, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
     static Values ValuesOf(const FileSettingsStore& store, std::initializer_list<const char*> keys) {
         Values found;
@@ -54,16 +33,8 @@ protected:
         }
         return found;
     }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FolderEntries() const { return Entries(folder); }
 
-    fs::path folder;
-    fs::path file;
     std::vector<std::string> warnings;
 };
 
@@ -139,40 +110,126 @@ TEST_F(FileSettingsStoreTest, MissingFileIsSilentAndItsFolderIsCreatedOnWrite) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(FileSettingsStoreTest, DirectoryInPlaceOfTheFileWarnsAndKeepsValuesInMemory) {
-    fs::create_directory(file);
-    FileSettingsStore store = Open(file);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(file.string()), std::string::npos);
-    store.Set("music", 1);
-    EXPECT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(store.Get("music"), 1);
-    EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.txt"});
+TEST_F(FileSettingsStoreTest, SomethingUnreadableInPlaceOfTheFileIsSaidOnceAndNeverReplaced) {
+    const struct Case {
+        const char* name;
+        void (*make)(const fs::path& at);
+        fs::file_type type;
+    } cases[] = {
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }, fs::file_type::directory},
+        // Opening a pipe for reading waits for a writer: the game would hang at start-up.
+        {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(file);
+        c.make(file);
+        FileSettingsStore store = Open(file);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("cannot read settings file " + file.string()), std::string::npos)
+            << warnings[0];
+        store.Set("music", 1);
+        store.Delete("music");
+        store.Set("sfx", -1);
+        store.Save();
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(store.Get("sfx"), -1);
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.txt"});
+    }
 }
 
-TEST_F(FileSettingsStoreTest, FailedWritesWarnAndLoseNothing) {
+TEST_F(FileSettingsStoreTest, FailedWritesNameTheCauseAndLoseNothing) {
     // The folder cannot be created: a plain file stands where it should be.
     WriteFile(folder / "blocker", "x");
     FileSettingsStore unplaceable = Open(folder / "blocker" / "settings.txt");
+    EXPECT_TRUE(warnings.empty());
     unplaceable.Set("music", 1);
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find((folder / "blocker").string()), std::string::npos) << warnings[0];
     EXPECT_EQ(unplaceable.Get("music"), 1);
 
-    // The temporary file cannot be written: the old file stays whole, memory has both keys.
+    // A folder put in place of the file after loading cannot be renamed over.
     warnings.clear();
     WriteFile(file, "sfx=1\n");
     FileSettingsStore store = Open(file);
-    fs::create_directory(folder / "settings.txt.tmp");
+    fs::remove(file);
+    fs::create_directory(file);
     store.Set("music", 0);
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot replace settings file " + file.string()), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find(std::system_category().message(EISDIR)), std::string::npos) << warnings[0];
     EXPECT_EQ(ValuesOf(store, {"sfx", "music"}), (Values{{"music", 0}, {"sfx", 1}}));
-    EXPECT_EQ(ReadFile(file), "sfx=1\n");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"blocker", "settings.txt"}));
 
     // Once writing works again the next write stores everything.
-    fs::remove(folder / "settings.txt.tmp");
+    fs::remove(file);
     store.Save();
     EXPECT_EQ(ReadFile(file), "music=0\nsfx=1\n");
+}
+
+TEST_F(FileSettingsStoreTest, WritesGoThroughSymlinksToTheirTargetAndKeepItsMode) {
+    const fs::path real = folder / "real" / "settings.txt";
+    const fs::path other = folder / "other-link";
+    const struct Case {
+        const char* name;
+        fs::path linkTo;  // empty: no link, the file itself
+        bool targetExists;
+    } cases[] = {
+        {"plain file", {}, true},
+        {"relative link", "real/settings.txt", true},
+        {"absolute link", real, true},
+        {"link to a link", "other-link", true},
+        {"dangling link", "real/settings.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(folder / "real");
+        fs::remove(file);
+        fs::remove(other);
+        fs::create_directories(folder / "real");
+        const fs::path target = c.linkTo.empty() ? file : real;
+        if (c.targetExists) {
+            WriteFile(target, "sfx=1\n");
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        if (!c.linkTo.empty()) fs::create_symlink(c.linkTo, file);
+        fs::create_symlink("real/settings.txt", other);
+
+        FileSettingsStore store = Open(file);
+        store.Set("music", 0);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_EQ(ReadFile(target), c.targetExists ? "music=0\nsfx=1\n" : "music=0\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        if (c.targetExists) {
+            EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+        }
+        if (!c.linkTo.empty()) {
+            EXPECT_EQ(fs::read_symlink(file), c.linkTo);
+        }
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"other-link", "real", "settings.txt"}));
+        EXPECT_EQ(Entries(folder / "real").size(), c.linkTo.empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(FileSettingsStoreTest, ANewFileGetsTheUsualModeLessTheUmask) {
+    const mode_t umask = ::umask(027);
+    Open(file).Set("music", 1);
+    ::umask(umask);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+}
+
+TEST_F(FileSettingsStoreTest, SymlinksInALoopAreRefusedWithTheReason) {
+    fs::create_symlink("settings.txt", file);
+    FileSettingsStore store = Open(file);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(std::system_category().message(ELOOP)), std::string::npos) << warnings[0];
+    store.Set("music", 1);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(file));
 }
 
 TEST_F(FileSettingsStoreTest, KeysThatWouldNotReadBackAreRefused) {

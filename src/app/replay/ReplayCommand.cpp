@@ -7,6 +7,7 @@
 
 #include "app/DataLocator.h"
 #include "app/DesktopPaths.h"
+#include "app/ErrorQuote.h"
 #include "app/replay/DataFingerprint.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
@@ -52,10 +53,11 @@ std::optional<ReplayOptions> Parse(const std::vector<std::string>& args, std::st
             }
             (arg == "--data" ? options.dataDirectory : options.leaderboard) = args[++i];
         } else if (arg.starts_with("-")) {
-            error = "unknown option \"" + arg + "\"";
+            error = "unknown option " + QuoteForError(arg);
             return std::nullopt;
         } else if (!options.file.empty()) {
-            error = "one replay file at a time (got \"" + options.file + "\" and \"" + arg + "\")";
+            error = "one replay file at a time (got " + QuoteForError(options.file) + " and " +
+                    QuoteForError(arg) + ")";
             return std::nullopt;
         } else {
             options.file = arg;

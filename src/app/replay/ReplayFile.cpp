@@ -1,7 +1,8 @@
 #include "app/replay/ReplayFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "BuildInfo.h"
@@ -140,10 +141,27 @@ bool Replay::Save(const std::filesystem::path& file, std::string& error) const {
 }
 
 std::optional<Replay> Replay::Load(const std::filesystem::path& file, std::string& error) {
+    std::error_code failure;
+    if (std::filesystem::is_directory(file, failure)) {
+        error = file.string() + ": is a folder, not a replay";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    if (!in) {
+        error = file.string() + ": cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // The magic first, so an endless or huge foreign file is refused before it is held whole.
+    std::string bytes(kMagic.size(), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes == kMagic) {
+        char chunk[1 << 16];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    // istream::read turns a failing read into badbit; reading through the buffer directly throws.
+    if (in.bad()) {
         error = file.string() + ": cannot be read";
         return std::nullopt;
     }

@@ -1,9 +1,11 @@
 #include "app/replay/ReplayFrames.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/replay/ReplayBytes.h"
+#include "backends/sdl/SdlDevice.h"
 
 namespace twintilt {
 
@@ -20,8 +22,15 @@ enum Field : std::uint8_t {
     kKnownFields = kFirstFrame | kTouches | kFocus,
 };
 
-constexpr float kLongestFrame = 1.0f;  // seconds; no device hands the engine more
+// The window clamps every frame time it measures to this; a longer one was never recorded there.
+constexpr float kLongestFrame = SdlDevice::kLongestFrame;
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+
+std::string Seconds(float seconds) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    return text;
+}
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -165,9 +174,13 @@ bool ReplayFrameReader::Next(ReplayFrame& frame, std::string& error) {
         error = where + " ends early";
         return false;
     }
-    if (!std::isfinite(frame.frameTime) || frame.frameTime < 0.0f || frame.frameTime > kLongestFrame ||
-        frame.screenWidth <= 0 || frame.screenHeight <= 0) {
-        error = where + " has an impossible frame time or screen size";
+    if (!std::isfinite(frame.frameTime) || frame.frameTime < 0.0f || frame.frameTime > kLongestFrame) {
+        error = where + " has a frame time of " + Seconds(frame.frameTime) + " s, outside the 0 to " +
+                Seconds(kLongestFrame) + " s the window records";
+        return false;
+    }
+    if (frame.screenWidth <= 0 || frame.screenHeight <= 0) {
+        error = where + " has an impossible screen size";
         return false;
     }
     at += in.Position();

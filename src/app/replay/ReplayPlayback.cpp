@@ -38,6 +38,11 @@ std::optional<std::int64_t> PlayBack(const Replay& replay, const std::filesystem
         error = "the re-run never reached the end of session " + std::to_string(replay.session);
         return std::nullopt;
     }
+    // A recording stops in the frame its score is reported; frames beyond it were added later.
+    if (device.HasFrame()) {
+        error = "invalid replay (it goes on after the end of session " + std::to_string(replay.session) + ")";
+        return std::nullopt;
+    }
     return reported[replay.session - 1];
 }
 

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../SimRun.h"
 #include "RecordedRun.h"
+#include "app/replay/ReplayFrames.h"
 
 namespace twintilt::testing {
 namespace {
@@ -90,11 +93,65 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
         {Quote((scratch / "foreign.ttreplay").string()), "foreign.ttreplay: not a twintilt replay"},
         {Quote(olderFile), "recorded by twintilt 0.0.1"},
         {Quote(File()) + " --data " + Quote(otherData.string()), "recorded with other game data"},
+        {Quote(otherData.string()), "data: is a folder, not a replay"},
+        {"/dev/zero", "/dev/zero: not a twintilt replay"},
     };
     for (const auto& bad : cases) {
         const SimRun run = Run(bad.arguments);
         EXPECT_EQ(run.exitCode, 2) << bad.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(bad.says), std::string::npos) << bad.arguments << "\n" << run.output;
+    }
+}
+
+// The recorded replay with its frames rewritten by `change`, saved with a fresh checksum as a
+// forger would.
+twintilt::Replay Rewritten(const twintilt::Replay& recorded,
+                           const std::function<void(std::vector<ReplayFrame>&)>& change) {
+    std::vector<ReplayFrame> frames;
+    ReplayFrameReader reader({reinterpret_cast<const char*>(recorded.frames.data()), recorded.frames.size()});
+    ReplayFrame frame;
+    std::string error;
+    while (reader.Next(frame, error)) frames.push_back(frame);
+    EXPECT_EQ(error, "");
+    change(frames);
+    twintilt::Replay forged = recorded;
+    forged.frames.clear();
+    ReplayFrameWriter writer(forged.frames);
+    for (const ReplayFrame& each : frames) writer.Add(each);
+    forged.frameCount = writer.Count();
+    return forged;
+}
+
+TEST_F(ReplayCommand, RefusesReplaysThatClaimMoreThanTheWindowRecorded) {
+    std::string error;
+    const std::optional<twintilt::Replay> honest = twintilt::Replay::Load(File(), error);
+    ASSERT_TRUE(honest) << error;
+    // Every frame a second long turns a short session into a long one.
+    twintilt::Replay slow = Rewritten(*honest, [](std::vector<ReplayFrame>& frames) {
+        for (ReplayFrame& frame : frames) frame.frameTime = 1.0f;
+    });
+    slow.score = 1900;
+    const twintilt::Replay overrun = Rewritten(*honest, [](std::vector<ReplayFrame>& frames) {
+        ReplayFrame still = frames.back();
+        still.touches.clear();
+        still.focusChanges.clear();
+        frames.insert(frames.end(), 600, still);
+    });
+
+    const struct {
+        std::string name;
+        twintilt::Replay replay;
+        std::string says;
+    } cases[] = {
+        {"slow", slow, "frame 0 has a frame time of 1 s, outside the 0 to 0.1 s the window records"},
+        {"overrun", overrun, "it goes on after the end of session 1"},
+    };
+    for (const auto& forged : cases) {
+        const SimRun run = Run(Quote(Write(forged.name + ".ttreplay", forged.replay)) + " --data " +
+                               Quote(kData.string()) + " --leaderboard " + Quote(Leaderboard()));
+        EXPECT_EQ(run.exitCode, 2) << forged.name << "\n" << run.output;
+        EXPECT_NE(run.output.find(forged.says), std::string::npos) << forged.name << "\n" << run.output;
+        EXPECT_EQ(run.output.find("verified"), std::string::npos) << forged.name << "\n" << run.output;
     }
 }
 

@@ -139,6 +139,13 @@ TEST(ReplayFile, RefusesForeignAndDamagedFiles) {
     noSuchSession.session = 3;
     Replay miscounted = SampleReplay();
     miscounted.frameCount += 1;
+    Replay stalled = SampleReplay();
+    {
+        ReplayFrameWriter writer(stalled.frames);
+        for (const ReplayFrame& frame : VariedFrames()) writer.Add(frame);
+        writer.Add(Frame(0.11f));
+        stalled.frameCount += writer.Count();
+    }
     Replay brokenFrame = SampleReplay();
     brokenFrame.frames.push_back(0x80);  // a field no version writes
     ++brokenFrame.frameCount;
@@ -158,6 +165,8 @@ TEST(ReplayFile, RefusesForeignAndDamagedFiles) {
         {"session past its reports", Bytes(noSuchSession), "session 3 of 2 reports"},
         {"frame count wrong", Bytes(miscounted), "7 frames where 8 were recorded"},
         {"unknown frame field", Bytes(brokenFrame), "frame 7 has fields this version does not know"},
+        {"frame longer than the window records", Bytes(stalled),
+         "frame 14 has a frame time of 0.11 s, outside the 0 to 0.1 s the window records"},
     };
     for (const auto& bad : cases) {
         std::string error;
