@@ -137,7 +137,7 @@ private:
     DelayLine<Mark> seen;
     double clock = 0.0;     // seconds of play seen, the human's clock
     float aimError = 0.0f;  // degrees the current aim is off by
-    int aimSource = -2;     // the mark the current aim error belongs to
+    int aimSource = -2;     // the mark the current aim error belongs to; -1 the rest angle, -2 none yet
 };
 
 }  // namespace twintilt
