@@ -27,6 +27,7 @@ private:
     static constexpr int kRows = 10;
     GameObject* root = nullptr;
     TextMesh* notice = nullptr;
+    TextMesh* warning = nullptr;
     std::array<TextMesh*, kRows> rows{};
     bool shown = false;
 };

@@ -1,6 +1,7 @@
 #include "app/WindowCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,8 @@ constexpr int kNoWindow = 1;
 constexpr int kBadInput = 2;
 constexpr float kScriptFrameTime = 1.0f / 60.0f;
 constexpr int kEscapeFinger = 90;
+// How long closing the game waits for a leaderboard another program holds locked.
+constexpr std::chrono::seconds kExitPatience{5};
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -212,7 +215,7 @@ int RunWindow(const std::vector<std::string>& args) {
     } else {
         (void)leaderboard.Open(*database);
     }
-    LocalGameServices services(leaderboard, options.offline);
+    LocalGameServices services(leaderboard, options.offline, warn);
     services.SetSeed(options.seed);
 
     SdlAudio audio([](std::string_view warning) { std::cerr << "twintilt: warning: " << warning << "\n"; });
@@ -281,9 +284,11 @@ int RunWindow(const std::vector<std::string>& args) {
         bool touchBegan = false;
         for (const Touch& touch : engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
         leaderboardScreen.AfterFrame(services, touchBegan);
+        services.RetryPendingReports();
         if (engine.input.GetKeyDown(KeyCode::Escape)) PressPauseOrBack(refs, device);
         if (verifier) verifier->Reap();
     }
+    services.FinishPendingReports(kExitPatience);
     engine.settings.Save();
     audio.Close();
     Vibration::SetService(nullptr);

@@ -1,5 +1,6 @@
 #include "content/ActorBuilder.h"
 
+#include "content/DataLimits.h"
 #include "content/SceneMaker.h"
 #include "effects/Gibber.h"
 #include "platform/GameObject.h"
@@ -34,7 +35,7 @@ GameObject& MakeActorObject(SceneMaker& maker, std::string name, GameObject* par
     const DataNode gibs = maker.File("effects.json").Child("gibs");
     Gibber& gibber = object.AddComponent<Gibber>();
     gibber.prefix = prefix;
-    gibber.numberGibs = SceneMaker::Count(gibs, "numberGibs", 0);
+    gibber.numberGibs = SceneMaker::Count(gibs, "numberGibs", 0, limits::kGibs);
     gibber.delayInSeconds = SceneMaker::NonNegative(gibs, "delayInSeconds");
     gibber.fadeInSeconds = SceneMaker::NonNegative(gibs, "fadeInSeconds");
     return object;

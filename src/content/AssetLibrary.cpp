@@ -1,9 +1,11 @@
 #include "content/AssetLibrary.h"
 
+#include <cstdio>
 #include <set>
 
 #include "content/ContentError.h"
 #include "content/DataFile.h"
+#include "content/DataLimits.h"
 #include "content/DataNode.h"
 
 namespace twintilt {
@@ -65,8 +67,12 @@ void AssetLibrary::LoadSkeletons(const DataNode& root) {
             clip.name = clipNode.String("name");
             RequireUnique(clipNames, clip.name, clipNode);
             clip.duration = clipNode.Float("duration");
-            if (clip.duration <= 0.0f)
-                clipNode.Child("duration").Fail("expected a positive duration in seconds");
+            if (!(clip.duration >= limits::kShortestClip)) {
+                char shortest[16];
+                std::snprintf(shortest, sizeof shortest, "%g", static_cast<double>(limits::kShortestClip));
+                clipNode.Child("duration")
+                    .Fail(std::string("expected a duration of at least ") + shortest + " seconds");
+            }
             float previous = 0.0f;
             if (clipNode.Has("events")) {
                 for (const DataNode& eventNode : clipNode.Array("events")) {

@@ -75,7 +75,7 @@ float DataNode::AsFloat() const {
     if (!json->is_number()) Fail(std::string("expected a number, found ") + KindOf(*json));
     const double value = json->get<double>();
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        Fail("number out of range");
+        Fail("expected a number within the range of a float (about ±3.4e38)");
     return static_cast<float>(value);
 }
 
@@ -91,10 +91,16 @@ int DataNode::Int(std::string_view key) const {
     const DataNode node = Child(key);
     if (!node.json->is_number_integer())
         node.Fail(std::string("expected an integer, found ") + KindOf(*node.json));
-    const auto value = node.json->get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        node.Fail("integer out of range");
-    return static_cast<int>(value);
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    // Integers above the signed 64-bit range arrive unsigned; read as signed they would wrap round.
+    const bool inRange =
+        node.json->is_number_unsigned()
+            ? node.json->get<unsigned long long>() <= static_cast<unsigned long long>(kHighest)
+            : node.json->get<long long>() >= kLowest && node.json->get<long long>() <= kHighest;
+    if (!inRange)
+        node.Fail("expected an integer from " + std::to_string(kLowest) + " to " + std::to_string(kHighest));
+    return static_cast<int>(node.json->get<long long>());
 }
 int DataNode::Int(std::string_view key, int fallback) const { return Has(key) ? Int(key) : fallback; }
 

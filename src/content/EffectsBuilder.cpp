@@ -6,6 +6,7 @@
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
 #include "content/AssetLibrary.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/SceneMaker.h"
 #include "effects/BlackTransition.h"
@@ -28,7 +29,7 @@ void BuildPfxPools(SceneMaker& maker, GameObject& parent, const DataNode& pools)
         const std::string name = node.String("name");
         PoolOfPFX& pool = maker.Object(name, &parent).AddComponent<PoolOfPFX>();
         maker.AddPfxPool(name, pool, node.Child("name"));
-        const int count = SceneMaker::Count(node, "count");
+        const int count = SceneMaker::Count(node, "count", 1, limits::kPoolSize);
         for (int i = 0; i < count; ++i) {
             GameObject& effect = maker.Object(name + "_" + std::to_string(i), &pool.gameObject());
             maker.AddParticles(effect, node.Child("particles"));
@@ -60,7 +61,7 @@ void BuildBloodSplatter(SceneMaker& maker, GameSceneRefs& refs, const DataNode& 
     }
     if (frames.empty()) node.Child("frames").Fail("expected at least one frame");
     PoolOfSprites& pool = maker.UIObject("bloodPool", nullptr).AddComponent<PoolOfSprites>();
-    const int count = SceneMaker::Count(node, "count");
+    const int count = SceneMaker::Count(node, "count", 1, limits::kPoolSize);
     const int order = node.Int("order", 0);
     for (int i = 0; i < count; ++i) {
         GameObject& splat = maker.UIObject("bloodSplat_" + std::to_string(i), &pool.gameObject());

@@ -11,6 +11,7 @@
 #include "combat/PlayerTarget.h"
 #include "content/ActorBuilder.h"
 #include "content/AssetLibrary.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -168,9 +169,10 @@ void BuildEnemies(SceneMaker& maker, GameSceneRefs& refs) {
     const DataNode projectiles = data.Child("projectiles");
     // Enemy shots need their hurtbox child to be shot down and blocked.
     static_cast<void>(SceneMaker::Size(projectiles, "hurtboxSize"));
-    PoolOfSprites& projectilePool = MakeProjectilePool(maker, "enemyShots", refs.gameScreen, projectiles,
-                                                       SceneMaker::Count(projectiles, "count"),
-                                                       ProjectileType_t::Enemy, ProjectileKind::Plain);
+    PoolOfSprites& projectilePool =
+        MakeProjectilePool(maker, "enemyShots", refs.gameScreen, projectiles,
+                           SceneMaker::Count(projectiles, "count", 1, limits::kPoolSize),
+                           ProjectileType_t::Enemy, ProjectileKind::Plain);
     PoolOfSprites& signals =
         MakeSignalPool(maker, "enemySignals", refs.gameScreen, data.Child("warningSignals"));
 
@@ -186,7 +188,7 @@ void BuildEnemies(SceneMaker& maker, GameSceneRefs& refs) {
         if (name.empty() || !names.insert(name).second)
             kind.Child("name").Fail("duplicate or empty name \"" + name + "\"");
         const ClassName& enemyClass = ClassOf(kind);
-        const int count = SceneMaker::Count(kind, "count");
+        const int count = SceneMaker::Count(kind, "count", 1, limits::kEnemiesPerKind);
         const int rank = SceneMaker::Count(kind, "spawnRank", 0);
         firstRankPresent = firstRankPresent || rank == 0;
         for (int i = 0; i < count; ++i) {
@@ -235,7 +237,7 @@ void BuildEnemies(SceneMaker& maker, GameSceneRefs& refs) {
     manager.explosionRadius = SceneMaker::Positive(effects, "explosionRadius");
     manager.explosionTime = SceneMaker::Positive(effects, "explosionTime");
     manager.camShake = refs.camShake;
-    manager.killShakeBounces = SceneMaker::Count(effects, "killShakeBounces", 0);
+    manager.killShakeBounces = SceneMaker::Count(effects, "killShakeBounces", 0, limits::kShakeBounces);
     manager.killShakeTime = SceneMaker::NonNegative(effects, "killShakeTime");
     manager.killShakeRadius = SceneMaker::NonNegative(effects, "killShakeRadius");
     manager.bloodSplatter = refs.bloodSplatter;

@@ -2,6 +2,7 @@
 
 #include "content/AssetLibrary.h"
 #include "content/CameraBuilder.h"
+#include "content/DataLimits.h"
 #include "content/EffectsBuilder.h"
 #include "content/EnemyBuilder.h"
 #include "content/FlowBuilder.h"
@@ -35,7 +36,7 @@ void SetUpEngine(Scene& scene, const AssetLibrary& assets, const DataNode& scene
     layers.SetMeets("Player", "Hurtbox", true);
     layers.Register("UI");
     Vibration::SetService(&engine.vibration);
-    engine.tweens.Reserve(SceneMaker::Count(sceneNode, "tweenSlots"));
+    engine.tweens.Reserve(SceneMaker::Count(sceneNode, "tweenSlots", 1, limits::kTweenSlots));
 }
 
 void BuildArena(SceneMaker& maker, GameObject& gameScreen, const DataNode& arena) {

@@ -6,6 +6,7 @@
 
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/SceneMaker.h"
 #include "effects/GravityFloater.h"
@@ -87,7 +88,7 @@ void BuildMainMenu(SceneMaker& maker, GameSceneRefs& refs) {
 
     const DataNode canNode = node.Child("cans");
     PoolOfSprites& canPool = maker.Object("menu_crushedCans", &root).AddComponent<PoolOfSprites>();
-    const int canCount = SceneMaker::Count(canNode, "count");
+    const int canCount = SceneMaker::Count(canNode, "count", 1, limits::kPoolSize);
     for (int i = 0; i < canCount; ++i) {
         GameObject& can = maker.Object("menu_crushedCan_" + std::to_string(i), &canPool.gameObject());
         can.SetActive(false);

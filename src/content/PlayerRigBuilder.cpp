@@ -11,6 +11,7 @@
 #include "combat/WeaponUI.h"
 #include "content/ActorBuilder.h"
 #include "content/AssetLibrary.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -62,7 +63,7 @@ PlayerActor& MakeShooter(SceneMaker& maker, GameSceneRefs& refs, const PlayerMan
         &maker.Object(name + "_muzzle", &object, node.Vec2("muzzle")).transform();
 
     const DataNode projectiles = node.Child("projectiles");
-    const int count = SceneMaker::Count(projectiles, "count");
+    const int count = SceneMaker::Count(projectiles, "count", 1, limits::kPoolSize);
     const float flight = LongestFlight(MuzzleInRig(manager, shooter), side);
     RequirePoolSize(projectiles.Child("count"), name + "_shots", count,
                     ShotsInFlight(flight, shooter.projectileSpeed, 0.0f, shooter.shotCooldown));
@@ -120,7 +121,7 @@ void BuildPlayerRig(SceneMaker& maker, GameSceneRefs& refs) {
     PlayerManager& manager = rig.AddComponent<PlayerManager>();
     manager.distanceFromCenter = SceneMaker::Positive(rigNode, "distanceFromCenter");
     manager.heightOffset = rigNode.Float("heightOffset");
-    manager.killShakeBounces = SceneMaker::Count(rigNode, "killShakeBounces", 0);
+    manager.killShakeBounces = SceneMaker::Count(rigNode, "killShakeBounces", 0, limits::kShakeBounces);
     manager.killShakeTime = SceneMaker::NonNegative(rigNode, "killShakeTime");
     manager.killShakeRadius = SceneMaker::NonNegative(rigNode, "killShakeRadius");
     manager.waveTime = SceneMaker::Positive(rigNode, "waveTime");

@@ -4,6 +4,7 @@
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
 #include "combat/RocketProjectile.h"
+#include "content/DataLimits.h"
 #include "content/SceneMaker.h"
 #include "enemies/WarningSignal.h"
 #include "platform/BoxCollider2D.h"
@@ -61,7 +62,7 @@ PoolOfSprites& MakeProjectilePool(SceneMaker& maker, const std::string& name, Ga
 PoolOfSprites& MakeSignalPool(SceneMaker& maker, const std::string& name, GameObject* parent,
                               const DataNode& node) {
     PoolOfSprites& pool = maker.Object(name, parent).AddComponent<PoolOfSprites>();
-    const int count = SceneMaker::Count(node, "count");
+    const int count = SceneMaker::Count(node, "count", 1, limits::kPoolSize);
     for (int i = 0; i < count; ++i) {
         GameObject& object = maker.Object(name + "_" + std::to_string(i), &pool.gameObject());
         object.SetActive(false);

@@ -6,6 +6,7 @@
 #include "combat/Hurtbox.h"
 #include "combat/Weapon.h"
 #include "content/AssetLibrary.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -72,7 +73,7 @@ void BuildPowerups(SceneMaker& maker, GameSceneRefs& refs) {
 
     PoolOfPowerups& weaponPool = maker.Object("weaponPickups", &pickups).AddComponent<PoolOfPowerups>();
     const DataNode weaponNode = data.Child("weaponPickups");
-    const int perWeapon = SceneMaker::Count(weaponNode, "perWeapon");
+    const int perWeapon = SceneMaker::Count(weaponNode, "perWeapon", 1, limits::kPoolSize);
     for (Weapon* weapon : refs.weapons) {
         for (int i = 0; i < perWeapon; ++i) {
             const std::string name = weapon->gameObject().name + "_pickup_" + std::to_string(i);
@@ -86,7 +87,7 @@ void BuildPowerups(SceneMaker& maker, GameSceneRefs& refs) {
 
     PoolOfPowerups& healthPool = maker.Object("healthPickups", &pickups).AddComponent<PoolOfPowerups>();
     const DataNode healthNode = data.Child("healthPickups");
-    const int healthCount = SceneMaker::Count(healthNode, "count");
+    const int healthCount = SceneMaker::Count(healthNode, "count", 1, limits::kPoolSize);
     const std::string healthIcon = healthNode.String("icon");
     for (int i = 0; i < healthCount; ++i) {
         healthPool.powerups.push_back(&MakePickup<HealthPowerup>(

@@ -60,7 +60,7 @@ Sprite& SceneMaker::ChildSprite(std::string name, GameObject& parent, const Data
 ParticleSystem& SceneMaker::AddParticles(GameObject& object, const DataNode& node) {
     ParticleSystem& system = object.AddComponent<ParticleSystem>();
     system.lifetime = Positive(node, "lifetime");
-    system.burstCount = Count(node, "burstCount", 0);
+    system.burstCount = Count(node, "burstCount", 0, limits::kParticlesPerBurst);
     system.emissionRate = node.Has("emissionRate") ? NonNegative(node, "emissionRate") : 0.0f;
     system.duration = node.Has("duration") ? NonNegative(node, "duration") : 0.0f;
     system.looping = node.Bool("looping", false);
@@ -158,10 +158,12 @@ float SceneMaker::NonNegative(const DataNode& node, std::string_view key) {
     return value;
 }
 
-int SceneMaker::Count(const DataNode& node, std::string_view key, int minimum) {
+int SceneMaker::Count(const DataNode& node, std::string_view key, int minimum, int maximum) {
     const int value = node.Int(key);
     if (value < minimum)
         node.Child(key).Fail("expected a whole number of at least " + std::to_string(minimum));
+    if (value > maximum)
+        node.Child(key).Fail("expected a whole number of at most " + std::to_string(maximum));
     return value;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "content/DataFile.h"
+#include "content/DataLimits.h"
 #include "content/DataNode.h"
 #include "core/Vector2.h"
 #include "platform/Ease.h"
@@ -64,8 +65,9 @@ public:
     // Numbers with a range check.
     [[nodiscard]] static float Positive(const DataNode& node, std::string_view key);
     [[nodiscard]] static float NonNegative(const DataNode& node, std::string_view key);
-    // A whole number of at least `minimum`.
-    [[nodiscard]] static int Count(const DataNode& node, std::string_view key, int minimum = 1);
+    // A whole number from `minimum` to `maximum` (see DataLimits.h).
+    [[nodiscard]] static int Count(const DataNode& node, std::string_view key, int minimum = 1,
+                                   int maximum = limits::kCount);
     // Both components positive.
     [[nodiscard]] static Vector2 Size(const DataNode& node, std::string_view key);
 

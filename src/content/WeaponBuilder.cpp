@@ -7,6 +7,7 @@
 #include "combat/RocketProjectile.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponUI.h"
+#include "content/DataLimits.h"
 #include "content/GameScene.h"
 #include "content/PoolBuilders.h"
 #include "content/SceneMaker.h"
@@ -50,7 +51,7 @@ void BuildWeapons(SceneMaker& maker, GameSceneRefs& refs) {
         weapon.cooldown = SceneMaker::Positive(node, "cooldown");
         weapon.speed = SceneMaker::Positive(node, "speed");
         const ProjectileKind kind = KindOf(node);
-        const int count = SceneMaker::Count(node, "count");
+        const int count = SceneMaker::Count(node, "count", 1, limits::kPoolSize);
         RequirePoolSize(node.Child("count"), name + "_shots", count,
                         ShotsBothShootersKeepInFlight(refs, weapon, kind));
         weapon.projectiles = &MakeProjectilePool(maker, name + "_shots", refs.gameScreen, node, count,
@@ -63,7 +64,7 @@ void BuildWeapons(SceneMaker& maker, GameSceneRefs& refs) {
         weapon.getSfx = maker.SoundGroup(node, "getSfx");
         weapon.weaponTime = SceneMaker::Positive(node, "weaponTime");
         weapon.vibrationTime = SceneMaker::NonNegative(node, "vibrationTime");
-        weapon.shootShakeBounces = SceneMaker::Count(node, "shootShakeBounces", 0);
+        weapon.shootShakeBounces = SceneMaker::Count(node, "shootShakeBounces", 0, limits::kShakeBounces);
         weapon.shootShakeTime = SceneMaker::NonNegative(node, "shootShakeTime");
         weapon.shootShakeRadius = SceneMaker::NonNegative(node, "shootShakeRadius");
         refs.weapons.push_back(&weapon);

@@ -23,9 +23,15 @@ void SpawnAngleManager::FillSpawnAngles() {
     spawnAnglesLeft.clear();
     spawnAnglesRight.clear();
     for (int a = r + 90; a <= 270 - r; a += kAngleStep) spawnAnglesLeft.push_back(a);
-    // The right half wraps through 0 and is stored as two runs, never as negative angles.
-    for (int a = 0; a <= 90 - r; a += kAngleStep) spawnAnglesRight.push_back(a);
-    for (int a = r + 270; a <= 350; a += kAngleStep) spawnAnglesRight.push_back(a);
+    // The right half wraps through 0 and is stored as two runs, never as negative angles. With no
+    // restriction the runs reach 90 and 270, which belong to the left: each angle goes to the half
+    // it is returned to, so no angle is in both pools.
+    for (int a = 0; a <= 90 - r; a += kAngleStep) {
+        if (!IsAngleOnLeft(a)) spawnAnglesRight.push_back(a);
+    }
+    for (int a = r + 270; a <= 350; a += kAngleStep) {
+        if (!IsAngleOnLeft(a)) spawnAnglesRight.push_back(a);
+    }
 }
 
 int SpawnAngleManager::GetRandomSpawnAngle() {

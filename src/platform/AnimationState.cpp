@@ -1,6 +1,7 @@
 #include "platform/AnimationState.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "platform/SkeletonData.h"
 
@@ -63,8 +64,14 @@ void AnimationState::Update(float deltaTime) {
     const std::uint32_t startGeneration = generation;
     const float duration = entry.clip->duration;
     float remaining = deltaTime;
-    // One pass per loop boundary crossed, so a long step still reports every loop.
-    while (true) {
+    // One pass per loop boundary crossed, so a long step still reports every loop, up to a bound:
+    // for a clip far shorter than the step, subtracting its length may no longer change the
+    // remaining time, and the loop would never end.
+    for (int loops = 0;; ++loops) {
+        if (loops == kMostLoopsReportedPerUpdate) {
+            entry.animationTime = std::fmod(remaining, duration);
+            return;
+        }
         const float from = entry.animationTime;
         const float toEnd = duration - from;
         if (remaining < toEnd) {

@@ -29,7 +29,11 @@ public:
     // The current entry back to its start, firing nothing; a finished one-shot clip plays again.
     void SetToSetupPose();
     // Advances by `deltaTime` seconds (nothing for 0 or less), raising events and completions.
+    // A step that spans more loops than kMostLoopsReportedPerUpdate reports that many and skips
+    // the rest, keeping the pose in step with the time.
     void Update(float deltaTime);
+
+    static constexpr int kMostLoopsReportedPerUpdate = 64;
 
     Event<TrackEntry> Complete;
 

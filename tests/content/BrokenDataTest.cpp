@@ -49,6 +49,19 @@ public:
         change(value);
         Write(file, value);
     }
+    // Like Edit, for numbers no JSON library writes: the change stores kRawMarker where the
+    // literal `raw` (such as 1e400) goes.
+    void EditRaw(const std::string& file, const std::function<void(json&)>& change,
+                 const std::string& raw) const {
+        json value = Read(file);
+        change(value);
+        std::string text = value.dump(2);
+        const std::string quoted = "\"" + std::string(kRawMarker) + "\"";
+        text.replace(text.find(quoted), quoted.size(), raw);
+        WriteText(file, text);
+    }
+
+    static constexpr const char* kRawMarker = "raw number";
 
     fs::path directory;
 };
@@ -73,9 +86,15 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
         {"missing file",
          [](const DataCopy& d) { fs::remove(d.directory / "weapons.json"); },
          {"weapons.json", "cannot be read"}},
+        {"directory in place of a file",
+         [](const DataCopy& d) {
+             fs::remove(d.directory / "weapons.json");
+             fs::create_directory(d.directory / "weapons.json");
+         },
+         {"weapons.json", "cannot be read (missing or not a file)"}},
         {"bad JSON",
          [](const DataCopy& d) { d.WriteText("enemies.json", "{ \"kinds\": [ {"); },
-         {"enemies.json", "not valid JSON"}},
+         {"enemies.json", "kinds[0]", "not valid JSON"}},
         {"wrong type",
          [](const DataCopy& d) { d.Edit("enemies.json", [](json& j) { j["kinds"][0]["health"] = "two"; }); },
          {"enemies.json", "kinds[0].health", "expected an integer"}},
@@ -165,6 +184,48 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
              d.Edit("effects.json", [](json& j) { j["transitions"]["spiral"]["fadeInEase"] = "Wobbly"; });
          },
          {"effects.json", "transitions.spiral.fadeInEase", "unknown easing \"Wobbly\""}},
+        {"number beyond a double",
+         [](const DataCopy& d) {
+             d.EditRaw(
+                 "enemies.json", [](json& j) { j["kinds"][0]["health"] = DataCopy::kRawMarker; }, "1e400");
+         },
+         {"enemies.json", "kinds[0].health", "expected a number within the range of a float"}},
+        {"number beyond a double inside nested arrays",
+         [](const DataCopy& d) {
+             d.EditRaw(
+                 "curves.json", [](json& j) { j["spawnCap"][1][1] = DataCopy::kRawMarker; }, "-1e400");
+         },
+         {"curves.json", "spawnCap[1][1]", "expected a number within the range of a float"}},
+        {"number beyond a float",
+         [](const DataCopy& d) { d.Edit("player.json", [](json& j) { j["rig"]["waveSize"] = 1e300; }); },
+         {"player.json", "rig.waveSize", "expected a number within the range of a float"}},
+        {"integer beyond the signed range, which must not wrap round to -1",
+         [](const DataCopy& d) {
+             d.Edit("enemies.json", [](json& j) { j["kinds"][0]["order"] = 18446744073709551615ULL; });
+         },
+         {"enemies.json", "kinds[0].order", "expected an integer from"}},
+        {"clip too short to loop through",
+         [](const DataCopy& d) {
+             d.Edit("animations.json", [](json& j) { j["skeletons"][0]["clips"][0]["duration"] = 1e-9; });
+         },
+         {"animations.json", "skeletons[0].clips[0].duration", "at least 0.01 seconds"}},
+        {"tween slots beyond their maximum",
+         [](const DataCopy& d) { d.Edit("scene.json", [](json& j) { j["tweenSlots"] = 1000000000; }); },
+         {"scene.json", "tweenSlots", "at most 4096"}},
+        {"player projectile pool beyond its maximum",
+         [](const DataCopy& d) {
+             d.Edit("player.json",
+                    [](json& j) { j["shooters"]["playerOne"]["projectiles"]["count"] = 1025; });
+         },
+         {"player.json", "shooters.playerOne.projectiles.count", "at most 1024"}},
+        {"enemies of a kind beyond their maximum",
+         [](const DataCopy& d) { d.Edit("enemies.json", [](json& j) { j["kinds"][0]["count"] = 100000; }); },
+         {"enemies.json", "kinds[0].count", "at most 64"}},
+        {"health beyond its maximum",
+         [](const DataCopy& d) {
+             d.Edit("enemies.json", [](json& j) { j["kinds"][3]["health"] = 2147483647; });
+         },
+         {"enemies.json", "kinds[3].health", "at most 1000"}},
         {"missing music clip",
          [](const DataCopy& d) {
              d.Edit("sounds.json", [](json& j) {
@@ -183,7 +244,10 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
         DataCopy data;
         broken.breakIt(data);
         const std::string message = BuildMessage(data);
-        ASSERT_FALSE(message.empty()) << broken.what << ": no ContentError";
+        if (message.empty()) {
+            ADD_FAILURE() << broken.what << ": no ContentError";
+            continue;
+        }
         for (const std::string& part : broken.expected) {
             EXPECT_NE(message.find(part), std::string::npos)
                 << broken.what << ": \"" << part << "\" not in: " << message;
@@ -193,6 +257,21 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
 
 TEST(BrokenData, AnUntouchedCopyBuilds) {
     DataCopy data;
+    EXPECT_EQ(BuildMessage(data), "");
+}
+
+TEST(BrokenData, CountsAtTheirMaximumsBuild) {
+    DataCopy data;
+    data.Edit("player.json", [](json& j) {
+        j["shooters"]["playerOne"]["projectiles"]["count"] = 1024;
+        j["shooters"]["playerTwo"]["projectiles"]["count"] = 1024;
+    });
+    data.Edit("scene.json", [](json& j) { j["tweenSlots"] = 4096; });
+    data.Edit("enemies.json", [](json& j) {
+        j["kinds"][0]["count"] = 64;
+        j["spawnAngles"]["restrictionAngle"] = 0;
+    });
+    data.Edit("animations.json", [](json& j) { j["skeletons"][0]["clips"][0]["duration"] = 0.01; });
     EXPECT_EQ(BuildMessage(data), "");
 }
 

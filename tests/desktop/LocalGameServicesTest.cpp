@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "LockHolder.h"
 #include "ScratchFolder.h"
+#include "app/replay/RecordingDevice.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayKeeper.h"
+#include "backends/headless/HeadlessDevice.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServices.h"
@@ -68,9 +75,8 @@ TEST_F(LocalGameServicesTest, ReportsFailOfflineAndWhenTheLeaderboardIsUnavailab
     EXPECT_EQ(Report(offlineClient, 100), false);
     EXPECT_TRUE(leaderboard.Top(10).empty());
 
-    std::ofstream(scratch.Path() / "broken.sqlite3", std::ios::binary) << std::string(2048, '\x01');
     SqliteLeaderboard broken([this](const std::string& text) { warnings.push_back(text); });
-    EXPECT_FALSE(broken.Open(scratch.Path() / "broken.sqlite3"));
+    EXPECT_FALSE(broken.Open(scratch.Path() / "absent" / "leaderboard.sqlite3"));
     LocalGameServices online(broken, false);
     GameServices onlineClient(online);
     EXPECT_EQ(SignIn(onlineClient), true);
@@ -136,6 +142,173 @@ TEST_F(LocalGameServicesTest, TheLeaderboardScreenShowsTheTopTenAndHighlightsThe
     ASSERT_EQ(services.View().rows.size(), 10u);
     for (const LeaderboardView::Row& row : services.View().rows) EXPECT_FALSE(row.latest) << row.score;
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(LocalGameServicesTest, ADamagedBoardIsSaidAboveTheNewTimes) {
+    const fs::path file = scratch.Path() / "damaged.sqlite3";
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'Z');
+    SqliteLeaderboard board([this](const std::string& text) { warnings.push_back(text); });
+    ASSERT_TRUE(board.Open(file));
+    LocalGameServices services(board, false);
+    services.ShowLeaderboard();
+    EXPECT_EQ(services.View().warning, "OLD BOARD DAMAGED");
+    EXPECT_EQ(services.View().notice, "NO SCORES YET");
+
+    GameServices client(services);
+    ASSERT_EQ(SignIn(client), true);
+    EXPECT_EQ(Report(client, 4321), true);
+    services.ShowLeaderboard();
+    EXPECT_EQ(services.View().warning, "OLD BOARD DAMAGED");
+    ASSERT_EQ(services.View().rows.size(), 1u);
+    EXPECT_EQ(services.View().rows[0].score, "43.21");
+    EXPECT_TRUE(services.View().notice.empty());
+
+    LocalGameServices healthy(leaderboard, false);
+    healthy.ShowLeaderboard();
+    EXPECT_TRUE(healthy.View().warning.empty());
+}
+
+// The window's set-up around a leaderboard that another program, the sqlite3 shell, holds locked:
+// the game's services with the replay keeper, driven frame by frame through the engine's client.
+class LockedLeaderboardTest : public LocalGameServicesTest {
+protected:
+    // Reports a score through the client and delivers what has arrived by the end of the frame.
+    void Report(std::int64_t score) {
+        client.ReportScore(score, "twintilt.leaderboard.survival",
+                           [this](bool success) { answers.push_back(success); });
+        client.DeliverAnswers();
+    }
+    // A later frame: the services retry, the client delivers.
+    void Frame() {
+        services.RetryPendingReports();
+        client.DeliverAnswers();
+    }
+    [[nodiscard]] std::vector<fs::path> ReplaysOnDisk() const {
+        std::vector<fs::path> files;
+        if (!fs::exists(scratch.Path() / "replays")) return files;
+        for (const auto& entry : fs::directory_iterator(scratch.Path() / "replays"))
+            files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path file = scratch.Path() / "leaderboard.sqlite3";
+    HeadlessDevice device;
+    RecordingDevice recording{device};
+    std::vector<fs::path> stored;
+    ReplayKeeper keeper{recording, ReplayKeeper::Run{Replay::ThisBuild(), 1, 2, false},
+                        scratch.Path() / "replays",
+                        [this](const std::string& text) { warnings.push_back(text); },
+                        [this](const fs::path& replay) { stored.push_back(replay); }};
+    // Retried on every frame, so each call to Frame() is a try.
+    LocalGameServices services{
+        leaderboard, false, [this](const std::string& text) { warnings.push_back(text); }, milliseconds(0)};
+    GameServices client{services};
+    std::vector<bool> answers;
+
+    void SetUp() override {
+        services.SetReportHooks(
+            {[this](std::int64_t score) { return keeper.KeepSession(score); },
+             [this](bool wasStored, const std::string& replay) { keeper.Answered(wasStored, replay); }});
+        ASSERT_EQ(SignIn(client), true);
+    }
+};
+
+TEST_F(LockedLeaderboardTest, ScoresReportedUnderALockAreSavedWithTheirReplaysOnceItGoes) {
+    testing::LockHolder lock(file);
+    Report(1234);
+    Report(2345);
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    // Nothing is answered while the rows wait, and both replays are on disk.
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(services.PendingReports(), 2u);
+    EXPECT_TRUE(stored.empty());
+    const std::vector<fs::path> replays = ReplaysOnDisk();
+    ASSERT_EQ(replays.size(), 2u);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning for the wait, not one per try";
+    EXPECT_NE(warnings[0].find("the time 12.34 s waits"), std::string::npos) << warnings[0];
+    services.ShowLeaderboard();
+    EXPECT_EQ(services.View().notice, "BOARD IN USE BY ANOTHER PROGRAM");
+
+    lock.Release();
+    Frame();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(services.PendingReports(), 0u);
+    EXPECT_EQ(stored, replays);
+    const auto rows = leaderboard.Top(10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].score, 2345);
+    EXPECT_EQ(rows[1].score, 1234);
+    EXPECT_EQ(rows[0].replay, replays[1].string());
+    EXPECT_EQ(rows[1].replay, replays[0].string());
+    // The second session's replay re-runs to the second report, the first counted as stored.
+    std::string error;
+    const std::optional<Replay> second = Replay::Load(replays[1], error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->session, 2u);
+    EXPECT_EQ(second->reportAnswers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(second->score, 2345);
+}
+
+TEST_F(LockedLeaderboardTest, ALockHeldAtStartUpDoesNotTurnScoresOff) {
+    // The window's board keeps each frame's wait on the database short.
+    SqliteLeaderboard board([this](const std::string& text) { warnings.push_back(text); });
+    EXPECT_LE(board.BusyTimeout(), milliseconds(20));
+    testing::LockHolder lock(file);
+    ASSERT_TRUE(board.Open(file));
+    LocalGameServices late(board, false, {}, milliseconds(0));
+    GameServices lateClient(late);
+    ASSERT_EQ(SignIn(lateClient), true);
+    std::optional<bool> answer;
+    lateClient.ReportScore(999, "twintilt.leaderboard.survival",
+                           [&answer](bool success) { answer = success; });
+    for (int frame = 0; frame < 3; ++frame) {
+        late.RetryPendingReports();
+        lateClient.DeliverAnswers();
+    }
+    EXPECT_FALSE(answer.has_value());
+
+    lock.Release();
+    late.RetryPendingReports();
+    lateClient.DeliverAnswers();
+    EXPECT_EQ(answer, true);
+    late.ShowLeaderboard();
+    ASSERT_EQ(late.View().rows.size(), 1u);
+    EXPECT_EQ(late.View().rows[0].score, "9.99");
+    EXPECT_TRUE(late.View().rows[0].latest);
+}
+
+TEST_F(LockedLeaderboardTest, AtExitWaitingRowsAreTriedUntilWrittenAndTheirReplaysAreNeverDeleted) {
+    {
+        testing::LockHolder lock(file);
+        Report(500);
+        std::thread releaser([&lock] {
+            std::this_thread::sleep_for(milliseconds(300));
+            lock.Release();
+        });
+        services.FinishPendingReports(seconds(30));
+        releaser.join();
+        client.DeliverAnswers();
+        EXPECT_EQ(answers, (std::vector<bool>{true}));
+        EXPECT_EQ(leaderboard.Top(10).size(), 1u);
+    }
+
+    testing::LockHolder stillHeld(file);
+    Report(600);
+    services.FinishPendingReports(milliseconds(100));
+    client.DeliverAnswers();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    const std::vector<fs::path> replays = ReplaysOnDisk();
+    ASSERT_EQ(replays.size(), 2u) << "the unsaved run's replay stays";
+    EXPECT_EQ(stored, std::vector<fs::path>{replays[0]});
+    ASSERT_GE(warnings.size(), 2u);
+    EXPECT_NE(warnings[warnings.size() - 2].find("the time 6.00 s is not saved"), std::string::npos)
+        << warnings[warnings.size() - 2];
+    EXPECT_NE(warnings.back().find(replays[1].string() + " is not on the leaderboard; the replay is kept"),
+              std::string::npos)
+        << warnings.back();
+    stillHeld.Release();
+    EXPECT_EQ(leaderboard.Top(10).size(), 1u);
 }
 
 TEST(LocalGameServicesFormatTest, ScoresAndDatesAreWrittenForTheScreen) {

@@ -2,9 +2,11 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "LockHolder.h"
 #include "ScratchFolder.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
+using Written = SqliteLeaderboard::Written;
 
 // A second program's connection to the same file.
 class OtherConnection {
@@ -39,6 +42,15 @@ protected:
                                  milliseconds(20));
     }
 
+    static SqliteLeaderboard::Written Report(SqliteLeaderboard& board, std::int64_t score, std::uint64_t seed,
+                                             std::string replay = {}) {
+        return board.Write(board.Stamp(score, seed, std::move(replay)));
+    }
+    static std::string Bytes(const fs::path& of) {
+        std::ifstream in(of, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     ScratchFolder scratch;
     fs::path file = scratch.Path() / "leaderboard.sqlite3";
     std::vector<std::string> warnings;
@@ -53,8 +65,8 @@ TEST_F(SqliteLeaderboardTest, ScoresComeBackBestFirstWithTheirDatesSeedsAndTheLa
         EXPECT_TRUE(board.Top(10).empty());
         EXPECT_FALSE(board.Latest().has_value());
         std::uint64_t seed = 1;
-        for (const std::int64_t score : scores) EXPECT_TRUE(board.Report(score, seed++));
-        EXPECT_TRUE(board.Report(0, 0xFFFFFFFFFFFFFFFFull));
+        for (const std::int64_t score : scores) EXPECT_EQ(Report(board, score, seed++), Written::Yes);
+        EXPECT_EQ(Report(board, 0, 0xFFFFFFFFFFFFFFFFull), Written::Yes);
     }
     SqliteLeaderboard reopened = Make();
     ASSERT_TRUE(reopened.Open(file));
@@ -83,8 +95,8 @@ TEST_F(SqliteLeaderboardTest, ValuesThatLookLikeSqlAreStoredAndMatchedLiterally)
     SqliteLeaderboard board = Make();
     ASSERT_TRUE(board.Open(file));
     const std::string replay = "/tmp/run'); DROP TABLE scores; --\"\\ \xe2\x9c\x93";
-    ASSERT_TRUE(board.Report(4200, 7, replay));
-    ASSERT_TRUE(board.Report(100, 8));
+    ASSERT_EQ(Report(board, 4200, 7, replay), Written::Yes);
+    ASSERT_EQ(Report(board, 100, 8), Written::Yes);
     const auto rows = board.Top(10);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].replay, replay);
@@ -100,56 +112,146 @@ TEST_F(SqliteLeaderboardTest, ValuesThatLookLikeSqlAreStoredAndMatchedLiterally)
     EXPECT_FALSE(marked[1].verified);
 }
 
-TEST_F(SqliteLeaderboardTest, AGarbageFileIsReportedLeftAloneAndReportsFail) {
-    const std::string garbage(4096, '\x5a');
-    std::ofstream(file, std::ios::binary) << garbage;
-    SqliteLeaderboard board = Make();
-    EXPECT_FALSE(board.Open(file));
-    EXPECT_FALSE(board.IsOpen());
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("leaderboard " + file.string() + ": cannot be opened"), std::string::npos)
-        << warnings[0];
-    EXPECT_NE(warnings[0].find("damaged"), std::string::npos) << warnings[0];
-
-    EXPECT_FALSE(board.Report(100, 1));
-    EXPECT_TRUE(board.Top(10).empty());
-    EXPECT_FALSE(board.Latest().has_value());
-    EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(fs::file_size(file), garbage.size());
+// Fills a board with enough runs to span several pages, so damage can lie past its header.
+void FillSeveralPages(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE scores (id INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL,"
+                     " date TEXT NOT NULL, seed INTEGER NOT NULL, replay TEXT,"
+                     " verified INTEGER NOT NULL DEFAULT 0);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                     " INSERT INTO scores (score, date, seed, replay) SELECT i, '2024-01-01T00:00:00Z', i,"
+                     " '/replays/a-long-enough-name-to-fill-pages-' || i FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
 }
 
-TEST_F(SqliteLeaderboardTest, ALockHeldAtStartUpLeavesTheRunWithoutReports) {
+TEST_F(SqliteLeaderboardTest, ADamagedBoardIsKeptAsideWithTheDateAndAFreshOneStarted) {
+    const struct {
+        const char* what;
+        void (*damage)(const fs::path&);
+    } cases[] = {
+        {"garbage bytes",
+         [](const fs::path& at) { std::ofstream(at, std::ios::binary) << std::string(4096, 'Z'); }},
+        {"a damaged page past the header",
+         [](const fs::path& at) {
+             FillSeveralPages(at);
+             std::fstream bytes(at, std::ios::binary | std::ios::in | std::ios::out);
+             bytes.seekp(2 * 4096);
+             bytes << std::string(4096, 'Z');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch.Path());
+        fs::create_directories(scratch.Path());
+        warnings.clear();
+        minute = 0;
+        c.damage(file);
+        const std::string before = Bytes(file);
+
+        SqliteLeaderboard board = Make();
+        ASSERT_TRUE(board.Open(file));
+        // Dated by the board's clock: 2024-05-01 12:00:00 UTC.
+        const fs::path aside = file.string() + ".damaged-20240501-120000";
+        ASSERT_EQ(board.DamagedBoard(), aside);
+        EXPECT_EQ(Bytes(aside), before);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("was damaged; it is kept as " + aside.string()), std::string::npos)
+            << warnings[0];
+
+        EXPECT_EQ(Report(board, 700, 3), Written::Yes);
+        ASSERT_EQ(board.ReadTop(10).value_or(std::vector<SqliteLeaderboard::Row>{}).size(), 1u);
+        SqliteLeaderboard reopened = Make();
+        ASSERT_TRUE(reopened.Open(file));
+        EXPECT_EQ(reopened.DamagedBoard(), aside) << "said for as long as the damaged board is kept";
+        EXPECT_EQ(reopened.Top(10).size(), 1u);
+        EXPECT_EQ(warnings.size(), 1u) << warnings.back();
+    }
+
+    // A second damaged board found in the same second does not replace the first one kept.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'Y');
+    SqliteLeaderboard again([](const std::string&) {}, [] { return sys_days{2024y / May / 1} + 12h; });
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.DamagedBoard(), fs::path(file.string() + ".damaged-20240501-120000-2"));
+    EXPECT_EQ(Bytes(file.string() + ".damaged-20240501-120000-2"), std::string(4096, 'Y'));
+
+    // Once the player removes the damaged boards kept, the board stops saying so.
+    fs::remove(file.string() + ".damaged-20240501-120000");
+    fs::remove(file.string() + ".damaged-20240501-120000-2");
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_FALSE(again.DamagedBoard().has_value());
+}
+
+TEST_F(SqliteLeaderboardTest, ABoardNamedByThePlayerIsNeitherCreatedNorMoved) {
+    SqliteLeaderboard board = Make();
+    EXPECT_FALSE(board.Open(file, SqliteLeaderboard::OpenMode::ExistingOnly));
+    EXPECT_FALSE(fs::exists(file));
+
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'Z');
+    EXPECT_FALSE(board.Open(file, SqliteLeaderboard::OpenMode::ExistingOnly));
+    EXPECT_FALSE(board.IsOpen());
+    EXPECT_EQ(Bytes(file), std::string(4096, 'Z'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("damaged"), std::string::npos) << warnings[1];
+
+    const fs::path other = scratch.Path() / "other.sqlite3";
+    {
+        OtherConnection connection(other);
+        ASSERT_TRUE(connection.Run("CREATE TABLE notes (text TEXT)"));
+    }
+    EXPECT_FALSE(board.Open(other, SqliteLeaderboard::OpenMode::ExistingOnly));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[2].find("no such table: scores"), std::string::npos) << warnings[2];
+    OtherConnection check(other);
+    EXPECT_FALSE(check.Run("SELECT * FROM scores")) << "the player's other database was given our table";
+}
+
+TEST_F(SqliteLeaderboardTest, ALockHeldAtStartUpOnlyDelaysTheBoard) {
     {
         SqliteLeaderboard first = Make();
         ASSERT_TRUE(first.Open(file));
-        ASSERT_TRUE(first.Report(100, 1));
+        ASSERT_EQ(Report(first, 100, 1), Written::Yes);
     }
-    OtherConnection other(file);
-    ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+    testing::LockHolder lock(file);
     SqliteLeaderboard board = Make();
-    EXPECT_FALSE(board.Open(file));
+    EXPECT_TRUE(board.Open(file));
+    EXPECT_TRUE(board.IsOpen());
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("locked"), std::string::npos) << warnings[0];
-    EXPECT_FALSE(board.Report(200, 2));
-    ASSERT_TRUE(other.Run("COMMIT"));
-    EXPECT_FALSE(board.Report(200, 2));
+    EXPECT_NE(warnings[0].find("another program holds it locked"), std::string::npos) << warnings[0];
+    const SqliteLeaderboard::NewRun run = board.Stamp(200, 2);
+    EXPECT_EQ(board.Write(run), Written::Locked);
+    EXPECT_FALSE(board.ReadTop(10).has_value());
+
+    lock.Release();
+    EXPECT_EQ(board.Write(run), Written::Yes);
+    const auto rows = board.Top(10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].score, 200);
+    // The run keeps the date it was reported at, not the one it was written at.
+    EXPECT_EQ(rows[0].date, "2024-05-01T12:01:00Z");
+    EXPECT_FALSE(board.DamagedBoard().has_value()) << "a locked file is not a damaged one";
 }
 
-TEST_F(SqliteLeaderboardTest, ALockTakenDuringPlayFailsThatReportOnly) {
+TEST_F(SqliteLeaderboardTest, ALockTakenDuringPlayDelaysThatWriteUntilItGoes) {
     SqliteLeaderboard board = Make();
     ASSERT_TRUE(board.Open(file));
-    OtherConnection other(file);
-    ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
-    EXPECT_FALSE(board.Report(300, 3));
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("cannot store the score: database is locked"), std::string::npos)
-        << warnings[0];
+    testing::LockHolder lock(file);
+    const SqliteLeaderboard::NewRun run = board.Stamp(300, 3, "/replays/run.ttreplay");
+    EXPECT_EQ(board.Write(run), Written::Locked);
+    EXPECT_EQ(board.Write(run), Written::Locked);
+    EXPECT_TRUE(warnings.empty()) << "the caller says that a write waits";
 
-    ASSERT_TRUE(other.Run("COMMIT"));
-    EXPECT_TRUE(board.Report(400, 4));
+    lock.Release();
+    EXPECT_EQ(board.Write(run), Written::Yes);
     const auto rows = board.Top(10);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].score, 400);
+    EXPECT_EQ(rows[0].score, 300);
+    EXPECT_EQ(rows[0].replay, "/replays/run.ttreplay");
 }
 
 TEST_F(SqliteLeaderboardTest, AnEmptyNameAMissingFolderOrAnAlienTableIsReported) {
@@ -169,7 +271,7 @@ TEST_F(SqliteLeaderboardTest, AnEmptyNameAMissingFolderOrAnAlienTableIsReported)
     EXPECT_FALSE(board.Open(file));
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[2].find("no such column: score"), std::string::npos) << warnings[2];
-    EXPECT_FALSE(board.Report(1, 1));
+    EXPECT_EQ(Report(board, 1, 1), Written::Refused);
 }
 
 }  // namespace

@@ -109,5 +109,23 @@ TEST_F(SpawnAngleManagerTest, LeftHalfIsTheBandBetweenTheRestrictions) {
     for (const int angle : {110, 250, 0, 300, 90, 270}) EXPECT_FALSE(angles->IsAngleOnLeft(angle)) << angle;
 }
 
+TEST_F(SpawnAngleManagerTest, AtEveryAllowedRestrictionEachAngleIsInOnlyThePoolOfItsHalf) {
+    // Data allows 0 to 80 degrees; at 0 both runs reach 90 and 270.
+    for (int restriction = 0; restriction <= 80; ++restriction) {
+        angles->restrictionAngle = restriction;
+        angles->Clear();
+        for (const int angle : angles->spawnAnglesLeft)
+            EXPECT_TRUE(angles->IsAngleOnLeft(angle)) << "restriction " << restriction << ", angle " << angle;
+        for (const int angle : angles->spawnAnglesRight)
+            EXPECT_FALSE(angles->IsAngleOnLeft(angle))
+                << "restriction " << restriction << ", angle " << angle;
+        std::multiset<int> drawn;
+        for (int angle = angles->GetRandomSpawnAngle(); angle != -1; angle = angles->GetRandomSpawnAngle())
+            drawn.insert(angle);
+        EXPECT_EQ(drawn.size(), std::set<int>(drawn.begin(), drawn.end()).size())
+            << "restriction " << restriction << ": an angle was handed out twice";
+    }
+}
+
 }  // namespace
 }  // namespace twintilt

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,23 @@ TEST_F(SkeletonAnimationTest, ClearedTrackHasNoAnimationAndAdvancesQuietly) {
     EXPECT_EQ(skeleton.AnimationName(), "");
     world.Step(64);
     EXPECT_TRUE(recorder.log.empty());
+}
+
+TEST_F(SkeletonAnimationTest, ClipFarShorterThanTheStepReportsABoundedNumberOfLoopsAndKeepsItsPhase) {
+    // 1e-9 s is too small to change a float 1/64 s step when subtracted: the loop must still end.
+    data.clips.push_back({"flicker", 1e-9f, {}});
+    data.clips.push_back({"buzz", 0.001f, {}});
+    const int most = AnimationState::kMostLoopsReportedPerUpdate;
+    for (const char* clip : {"flicker", "buzz"}) {
+        recorder.log.clear();
+        TrackEntry* entry = Play(clip, true);
+        skeleton.Advance(1.0f);
+        EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), std::string("entry:") + clip), most)
+            << clip;
+        EXPECT_GE(entry->AnimationTime(), 0.0f) << clip;
+        EXPECT_LT(entry->AnimationTime(), entry->Animation()->duration) << clip;
+        EXPECT_FLOAT_EQ(entry->TrackTime(), 1.0f) << clip;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/replay/ReplayCommand.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kTimesDiffer = 1;
 constexpr int kBadInput = 2;
+// Not on a frame loop: a lock another program holds for a while is waited out.
+constexpr std::chrono::seconds kLockPatience{5};
 
 constexpr const char* kUsage =
     "usage: twintilt replay FILE [--data DIR] [--leaderboard FILE]\n"
@@ -84,8 +87,9 @@ void MarkVerified(const ReplayOptions& options, const std::filesystem::path& rep
     const auto database = LeaderboardToMark(options);
     if (!database) return;
     SqliteLeaderboard leaderboard(
-        [](const std::string& warning) { std::cerr << "twintilt replay: warning: " << warning << "\n"; });
-    if (!leaderboard.Open(*database)) return;
+        [](const std::string& warning) { std::cerr << "twintilt replay: warning: " << warning << "\n"; }, {},
+        kLockPatience);
+    if (!leaderboard.Open(*database, SqliteLeaderboard::OpenMode::ExistingOnly)) return;
     if (leaderboard.MarkVerified(replayFile.string(), score))
         std::cout << "its leaderboard entry is marked verified\n";
 }
@@ -101,6 +105,9 @@ int RunReplay(const std::vector<std::string>& args) {
         std::cout << kUsage;
         return 0;
     }
+    std::error_code failure;
+    if (!options.leaderboard.empty() && !std::filesystem::is_regular_file(options.leaderboard, failure))
+        return Fail(options.leaderboard + ": no such leaderboard file");
     const std::optional<Replay> replay = Replay::Load(options.file, error);
     if (!replay) return Fail(error);
     if (replay->gameVersion != Replay::ThisBuild()) {

@@ -20,11 +20,11 @@ ReplayKeeper::ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesy
       warning(std::move(warn)),
       stored(std::move(onStored)) {}
 
-std::filesystem::path ReplayKeeper::NewFileName() const {
+std::filesystem::path ReplayKeeper::NewFileName(std::uint32_t session) const {
     const UtcTime now = UtcTime::Of(std::chrono::system_clock::now());
     char stamp[48] = {};
     std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d-session%zu", now.year, now.month, now.day,
-                  now.hour, now.minute, now.second, answers.size() + 1);
+                  now.hour, now.minute, now.second, static_cast<std::size_t>(session));
     std::filesystem::path file = replays / (std::string(stamp) + ".ttreplay");
     // Two games started in the same second must not overwrite each other's replays.
     for (int copy = 2; std::filesystem::exists(file); ++copy)
@@ -39,16 +39,17 @@ std::string ReplayKeeper::KeepSession(std::int64_t score) {
     replay.seed = started.seed;
     replay.offline = started.offline;
     replay.settings = device.StartingSettings();
-    // The re-run must see this report stored too, or its game over would differ from the window's.
+    // The re-run must see this report stored too, or its game over would differ from the window's;
+    // so are earlier reports still waiting for their rows, which are kept until written.
+    answers.push_back(true);
     replay.reportAnswers = answers;
-    replay.reportAnswers.push_back(true);
     replay.session = static_cast<std::uint32_t>(replay.reportAnswers.size());
     replay.score = score;
     replay.frameCount = device.FrameCount();
     replay.frames = device.Frames();
 
     std::string error;
-    const std::filesystem::path file = NewFileName();
+    const std::filesystem::path file = NewFileName(replay.session);
     if (!DesktopPaths::CreateFolderFor(file, error) || !replay.Save(file, error)) {
         warning(error + "; this run's replay is not kept");
         return {};
@@ -57,14 +58,20 @@ std::string ReplayKeeper::KeepSession(std::int64_t score) {
 }
 
 void ReplayKeeper::Answered(bool wasStored, const std::string& replay) {
-    answers.push_back(wasStored);
+    // Answers come in report order; a report that kept a replay has its place already.
+    if (answered < answers.size()) {
+        answers[answered] = wasStored;
+    } else {
+        answers.push_back(wasStored);
+    }
+    ++answered;
     if (replay.empty()) return;
     if (wasStored) {
         if (stored) stored(replay);
         return;
     }
-    std::error_code ignored;
-    std::filesystem::remove(replay, ignored);
+    // The replay is all that is left of the run, so it stays.
+    warning("the time of " + replay + " is not on the leaderboard; the replay is kept");
 }
 
 }  // namespace twintilt

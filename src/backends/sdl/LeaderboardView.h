@@ -6,7 +6,8 @@
 namespace twintilt {
 
 // What the leaderboard screen shows: the best runs in rank order, ready to draw. `notice` is a
-// line to show instead of or under the rows ("NO SCORES YET"), empty when there is none.
+// line to show instead of or under the rows ("NO SCORES YET"), `warning` one above them ("OLD
+// BOARD DAMAGED"); each is empty when there is none.
 struct LeaderboardView {
     struct Row {
         int rank = 0;           // from 1
@@ -17,6 +18,7 @@ struct LeaderboardView {
     };
     std::vector<Row> rows;
     std::string notice;
+    std::string warning;
 };
 
 }  // namespace twintilt

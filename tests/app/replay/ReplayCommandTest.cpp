@@ -80,6 +80,7 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
     const std::filesystem::path otherData = scratch / "data";
     std::filesystem::copy(kData, otherData, std::filesystem::copy_options::recursive);
     std::ofstream(otherData / "README.md", std::ios::app) << "\nA changed line.\n";
+    const std::filesystem::path typo = scratch / "no-such-file.sqlite3";
 
     const struct {
         std::string arguments;
@@ -95,12 +96,15 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
         {Quote(File()) + " --data " + Quote(otherData.string()), "recorded with other game data"},
         {Quote(otherData.string()), "data: is a folder, not a replay"},
         {"/dev/zero", "/dev/zero: not a twintilt replay"},
+        {Quote(File()) + " --leaderboard " + Quote(typo.string()),
+         typo.string() + ": no such leaderboard file"},
     };
     for (const auto& bad : cases) {
         const SimRun run = Run(bad.arguments);
         EXPECT_EQ(run.exitCode, 2) << bad.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(bad.says), std::string::npos) << bad.arguments << "\n" << run.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(typo)) << "a mistyped leaderboard is not created";
 }
 
 // The recorded replay with its frames rewritten by `change`, saved with a fresh checksum as a

@@ -48,21 +48,24 @@ TEST(ReplayRecording, AReplayPlayedOnAnotherSeedDoesNotReachTheSameTime) {
     EXPECT_NE(survived, std::optional<std::int64_t>(replay->score)) << "the seed must matter to a re-run";
 }
 
-TEST(ReplayKeeper, DropsTheReplayOfAnUnstoredScoreAndCountsItsReport) {
+TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndCountsItsReport) {
     ScratchFolder scratch;
     HeadlessDevice device;
     RecordingDevice recording(device);
     std::vector<std::filesystem::path> stored;
+    std::vector<std::string> warnings;
     ReplayKeeper keeper(
         recording, ReplayKeeper::Run{"1.0", 42, 3, false}, scratch.Path() / "replays",
-        [](const std::string& text) { ADD_FAILURE() << text; },
+        [&warnings](const std::string& text) { warnings.push_back(text); },
         [&stored](const std::filesystem::path& replay) { stored.push_back(replay); });
 
+    // The replay is all that is left of a run the leaderboard did not store.
     const std::string refused = keeper.KeepSession(1500);
     ASSERT_FALSE(refused.empty());
-    EXPECT_TRUE(std::filesystem::exists(refused));
     keeper.Answered(false, refused);
-    EXPECT_FALSE(std::filesystem::exists(refused));
+    EXPECT_TRUE(std::filesystem::exists(refused));
+    EXPECT_EQ(warnings, std::vector<std::string>{"the time of " + refused +
+                                                 " is not on the leaderboard; the replay is kept"});
 
     const std::string kept = keeper.KeepSession(2500);
     keeper.Answered(true, kept);
