@@ -1,10 +1,12 @@
 // Headless frames per second of whole sessions played by the autopilot, from the first frame of a
-// session to its game over (seed 1; the scene is built and the menus passed untimed).
+// session to its game over (seed 1; the scene is built and the menus passed untimed). Argument 0 is
+// the exact autopilot, 1 the autopilot within human limits.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 
@@ -20,7 +22,9 @@ void BM_AutopilotSession(benchmark::State& state) {
         auto content = std::make_unique<testing::ContentWorld>();
         content->world.device.keepRecords = false;
         content->world.engine.settings.SetInt("tutorialDone", 1);
-        Autopilot pilot(content->refs, content->world.device);
+        const std::optional<HumanLimits> human =
+            state.range(0) != 0 ? std::optional<HumanLimits>(HumanLimits{}) : std::nullopt;
+        Autopilot pilot(content->refs, content->world.device, human);
         pilot.retry = false;
         content->world.device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
         const GameManager& flow = *content->refs.gameManager;
@@ -40,7 +44,7 @@ void BM_AutopilotSession(benchmark::State& state) {
     state.counters["framesPerSession"] =
         static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AutopilotSession)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutopilotSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace twintilt

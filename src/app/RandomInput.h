@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/Autopilot.h"
 #include "app/Taps.h"
+#include "app/autopilot/Autopilot.h"
 #include "platform/Random.h"
 
 namespace twintilt {

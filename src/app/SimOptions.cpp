@@ -31,6 +31,14 @@ bool ParseAnswer(const std::string& text, HeadlessGameServices::Answer& out) {
     return true;
 }
 
+// A number within [min, max] into `out`; false when it is not one.
+bool ParseWithin(const std::string& text, float min, float max, float& out) {
+    float value = 0.0f;
+    if (!ParseNumber(text, value) || !std::isfinite(value) || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
 bool ParseScreen(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -44,7 +52,8 @@ const char* SimOptions::Usage() {
     return "usage: twintilt sim [--seed N] [--dt SECONDS] [--frames N | --seconds S] [--screen WxH]\n"
            "                    [--settings FILE] [--script FILE] [--trace FILE|-] [--signin ok|fail|never]\n"
            "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR]\n"
-           "                    [--autoplay [--runs N] | --random-input] [--check]\n";
+           "                    [--autoplay [--human [--reaction S] [--roll-speed DEG] [--aim-error DEG]\n"
+           "                    [--tap-rate N]] [--runs N [--stats]] | --random-input] [--check]\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +62,9 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     bool secondsGiven = false;
     float seconds = 0.0f;
     std::string secondsText;
+    bool humanAsked = false;
+    HumanLimits limits;
+    std::string humanFlag;  // the first human limit given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         // Switches take no value.
@@ -60,14 +72,17 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                                : flag == "--autoplay"           ? &options.autoplay
                                : flag == "--random-input"       ? &options.randomInput
                                : flag == "--check"              ? &options.check
+                               : flag == "--human"              ? &humanAsked
+                               : flag == "--stats"              ? &options.stats
                                                                 : nullptr;
         if (switched != nullptr) {
             *switched = true;
             continue;
         }
         static const char* const kWithValue[] = {
-            "--seed",  "--dt",     "--frames", "--seconds",  "--screen", "--settings", "--script",
-            "--trace", "--signin", "--report", "--tutorial", "--data",   "--runs"};
+            "--seed",   "--dt",       "--frames",     "--seconds",   "--screen",   "--settings",
+            "--script", "--trace",    "--signin",     "--report",    "--tutorial", "--data",
+            "--runs",   "--reaction", "--roll-speed", "--aim-error", "--tap-rate"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error =
                 (flag.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + QuoteForError(flag);
@@ -120,6 +135,22 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 return bad("on or off");
         } else if (flag == "--data") {
             options.dataDirectory = value;
+        } else if (flag == "--reaction") {
+            if (!ParseWithin(value, 0.0f, HumanLimits::kMaxReaction, limits.reaction))
+                return bad("seconds from 0 to 1");
+            humanFlag = humanFlag.empty() ? flag : humanFlag;
+        } else if (flag == "--roll-speed") {
+            if (!ParseWithin(value, HumanLimits::kMinRollSpeed, HumanLimits::kMaxRollSpeed, limits.rollSpeed))
+                return bad("degrees per second from 10 to 1440");
+            humanFlag = humanFlag.empty() ? flag : humanFlag;
+        } else if (flag == "--aim-error") {
+            if (!ParseWithin(value, 0.0f, HumanLimits::kMaxAimError, limits.aimError))
+                return bad("degrees from 0 to 20");
+            humanFlag = humanFlag.empty() ? flag : humanFlag;
+        } else if (flag == "--tap-rate") {
+            if (!ParseWithin(value, HumanLimits::kMinTapRate, HumanLimits::kMaxTapRate, limits.tapRate))
+                return bad("taps per second from 1 to 30");
+            humanFlag = humanFlag.empty() ? flag : humanFlag;
         } else if (flag == "--runs") {
             if (!ParseNumber(value, options.runs) || options.runs < 1) return bad("a whole number above 0");
         }
@@ -139,6 +170,19 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (options.runs > 0 && !options.traceFile.empty()) {
         error = "--trace cannot be used with --runs";
+        return std::nullopt;
+    }
+    if (humanAsked && !options.autoplay) {
+        error = "--human needs --autoplay";
+        return std::nullopt;
+    }
+    if (!humanFlag.empty() && !humanAsked) {
+        error = humanFlag + " needs --human";
+        return std::nullopt;
+    }
+    if (humanAsked) options.human = limits;
+    if (options.stats && options.runs == 0) {
+        error = "--stats needs --runs";
         return std::nullopt;
     }
     if (secondsGiven) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/HumanModel.h"
 #include "backends/headless/HeadlessGameServices.h"
 
 namespace twintilt {
@@ -29,6 +30,11 @@ struct SimOptions {
     bool randomInput = false;      // spells of random play between spells of the autopilot's
     bool check = false;            // the game's invariants checked after every frame
     bool help = false;
+
+    // With autoplay: the autopilot plays within a person's limits.
+    std::optional<HumanLimits> human;
+    // With runs: when the first enemy shot came, and what happened per 15 s of session.
+    bool stats = false;
 
     [[nodiscard]] static std::optional<SimOptions> Parse(const std::vector<std::string>& args,
                                                          std::string& error);

@@ -1,6 +1,5 @@
 #include "app/SimRunner.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,16 +11,18 @@
 #include <memory>
 #include <optional>
 
-#include "app/Autopilot.h"
 #include "app/DataLocator.h"
 #include "app/ErrorQuote.h"
 #include "app/RandomInput.h"
 #include "app/ScriptPlayer.h"
+#include "app/SessionRecorder.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
 #include "app/SoakMonitor.h"
+#include "app/SurvivalReport.h"
 #include "app/TraceObserver.h"
 #include "app/TraceWriter.h"
+#include "app/autopilot/Autopilot.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
@@ -132,13 +133,6 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     return code;
 }
 
-struct Survival {
-    std::uint64_t seed = 0;
-    float seconds = 0.0f;  // session time at the first game over, or when the run stopped
-    bool ended = false;    // the session ended in a game over
-    bool reachedSession = false;
-};
-
 // One seed from the splash to its first game over (or the frame limit), played by the autopilot.
 int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::filesystem::path& dataDirectory,
                    Survival& survival) {
@@ -146,8 +140,10 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
     return WithGame(
         options, seed, dataDirectory, [&](HeadlessDevice& device, Scene& scene, const GameSceneRefs& refs) {
             device.keepRecords = false;
-            Autopilot pilot(refs, device);
+            Autopilot pilot(refs, device, options.human, seed);
             pilot.retry = false;
+            std::optional<SessionRecorder> recorder;
+            if (options.stats) recorder.emplace(refs);
             device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
             std::optional<SoakMonitor> monitor;
             if (options.check) monitor.emplace(refs);
@@ -155,6 +151,7 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
             for (long frame = 0; frame < options.frames && flow.state != GameState_t::GameOver; ++frame) {
                 scene.RunFrame();
                 survival.reachedSession |= flow.state == GameState_t::Session;
+                if (recorder) recorder->AfterFrame();
                 if (!monitor) continue;
                 if (const auto broken = monitor->AfterFrame(device.RealTimeSinceStartup())) {
                     return CheckFailed(frame, device, *broken);
@@ -162,32 +159,12 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
             }
             survival.seconds = flow.sessionTime;
             survival.ended = flow.state == GameState_t::GameOver;
+            if (recorder) {
+                survival.firstEnemyShot = recorder->FirstEnemyShot();
+                survival.windows = recorder->Windows();
+            }
             return 0;
         });
-}
-
-void PrintSurvival(const std::vector<Survival>& runs) {
-    std::vector<float> times;
-    for (const Survival& run : runs) {
-        std::printf("seed %llu: %.2f s%s\n", static_cast<unsigned long long>(run.seed),
-                    static_cast<double>(run.seconds),
-                    run.ended            ? ""
-                    : run.reachedSession ? " (alive at the frame limit)"
-                                         : " (no session reached)");
-        times.push_back(run.seconds);
-    }
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    const double median =
-        n % 2 == 1 ? times[n / 2] : (static_cast<double>(times[n / 2 - 1]) + times[n / 2]) / 2.0;
-    double sum = 0.0;
-    for (const float time : times) sum += time;
-    std::printf(
-        "twintilt sim: %zu autoplay runs, seeds %llu to %llu; time survived: min %.2f s, median %.2f s, "
-        "max %.2f s, mean %.2f s\n",
-        n, static_cast<unsigned long long>(runs.front().seed),
-        static_cast<unsigned long long>(runs.back().seed), static_cast<double>(times.front()), median,
-        static_cast<double>(times.back()), sum / static_cast<double>(n));
 }
 
 int RunSeeds(const SimOptions& options, const std::filesystem::path& dataDirectory) {
@@ -196,7 +173,7 @@ int RunSeeds(const SimOptions& options, const std::filesystem::path& dataDirecto
         if (const int code = PlayToGameOver(options, options.seed + i, dataDirectory, runs[i]); code != 0)
             return code;
     }
-    PrintSurvival(runs);
+    PrintSurvival(stdout, runs, options.stats);
     return 0;
 }
 
@@ -213,7 +190,7 @@ int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& tra
         return Fail(options.scriptFile + ": no button named " + QuoteForError(*unknown));
     }
     std::optional<Autopilot> pilot;
-    if (options.autoplay) pilot.emplace(refs, device);
+    if (options.autoplay) pilot.emplace(refs, device, options.human, options.seed);
     std::optional<RandomInput> randomInput;
     if (options.randomInput) randomInput.emplace(refs, device, options.seed);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Autopilot.h"
+#include <optional>
+
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 #include "platform/AllocationCounter.h"
@@ -11,13 +13,18 @@ namespace {
 constexpr float kWarmUp = 1.0f;            // seconds of a session that may still allocate
 constexpr long kSessionFrames = 60 * 600;  // ten minutes of session, over as many sessions as it takes
 
-// Ten minutes of autopilot play, retrying after each game over: once a session has run its first
-// second, no frame of it allocates. The device keeps no records, as in a long run of the game.
-TEST(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
+// Ten minutes of autopilot play, exact or within human limits, retrying after each game over: once
+// a session has run its first second, no frame of it allocates. The device keeps no records, as in
+// a long run of the game.
+class SessionAllocation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
     ContentWorld content;
     content.world.engine.settings.SetInt("tutorialDone", 1);
     content.world.device.keepRecords = false;
-    Autopilot pilot(content.refs, content.world.device);
+    const std::optional<HumanLimits> human =
+        GetParam() ? std::optional<HumanLimits>(HumanLimits{}) : std::nullopt;
+    Autopilot pilot(content.refs, content.world.device, human);
     content.world.device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
     const GameManager& flow = *content.refs.gameManager;
 
@@ -47,6 +54,8 @@ TEST(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
     EXPECT_EQ(allocations, 0) << allocatingFrames << " frames allocated, the first at " << firstAt
                               << " s into a session";
 }
+
+INSTANTIATE_TEST_SUITE_P(ExactOrHuman, SessionAllocation, ::testing::Bool());
 
 }  // namespace
 }  // namespace twintilt::testing

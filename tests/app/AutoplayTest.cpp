@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SimRun.h"
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 #include "flow/MainMenuManager.h"
@@ -75,28 +75,44 @@ protected:
     ScratchFolder scratch{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
-TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwice) {
-    const SimRun first = Autoplay("--runs 1 --seed 5 --seconds 300");
-    const SimRun second = Autoplay("--runs 1 --seed 5 --seconds 300");
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    const std::vector<SeedLine> lines = SeedLines(first.output);
-    ASSERT_EQ(lines.size(), 1u) << first.output;
-    EXPECT_TRUE(lines[0].ended) << "pick a seed that ends within the limit: " << first.output;
-    EXPECT_EQ(first.output, second.output);
+TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwiceExactOrHuman) {
+    std::vector<double> times;
+    for (const std::string mode : {"", "--human "}) {
+        const SimRun first = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
+        const SimRun second = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        const std::vector<SeedLine> lines = SeedLines(first.output);
+        ASSERT_EQ(lines.size(), 1u) << first.output;
+        EXPECT_TRUE(lines[0].ended) << "pick a seed that ends within the limit: " << first.output;
+        EXPECT_EQ(first.output, second.output);
+        times.push_back(lines[0].seconds);
+    }
+    EXPECT_NE(times[0], times[1]) << "the human limits should change the game";
 }
 
-TEST_F(AutoplayTest, PlaysTheTutorialThroughIntoASession) {
-    const SimRun run = Autoplay("--tutorial on --seconds 45", true);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::vector<std::string> states = run.States();
-    const std::vector<std::string> expected = {"Splash", "MainMenu", "Tutorial", "TutorialDone", "Session"};
-    ASSERT_GE(states.size(), expected.size()) << run.output;
-    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected);
-    // Its last step: the left shooter blocks.
-    const auto blocks = run.Game("block");
-    ASSERT_FALSE(blocks.empty());
-    EXPECT_EQ(blocks.front()["side"], "left");
-    EXPECT_TRUE(run.Game("hurt").empty());
+// The human sees only the screen: the first lesson's enemy stands just beyond its edge until the
+// device is rolled the way the sign asks.
+TEST_F(AutoplayTest, PlaysTheTutorialThroughIntoASessionExactOrHuman) {
+    for (const std::string mode : {"", "--human "}) {
+        const SimRun run = Autoplay(mode + "--tutorial on --seconds 45", true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::string> states = run.States();
+        const std::vector<std::string> expected = {"Splash", "MainMenu", "Tutorial", "TutorialDone",
+                                                   "Session"};
+        ASSERT_GE(states.size(), expected.size()) << mode << run.output;
+        EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 5), expected) << mode;
+        // Its last step: the left shooter blocks.
+        const auto blocks = run.Game("block");
+        ASSERT_FALSE(blocks.empty()) << mode;
+        EXPECT_EQ(blocks.front()["side"], "left") << mode;
+        // The target cannot be hurt before the session.
+        const auto sessionStart = std::find_if(
+            run.trace.begin(), run.trace.end(),
+            [](const nlohmann::json& line) { return line["type"] == "state" && line["state"] == "Session"; });
+        for (const auto& hurt : run.Game("hurt")) {
+            EXPECT_GE(hurt["frame"].get<long>(), (*sessionStart)["frame"].get<long>()) << mode;
+        }
+    }
 }
 
 TEST_F(AutoplayTest, SeveralRunsPrintTheSpreadOfTimesSurvived) {
@@ -112,14 +128,64 @@ TEST_F(AutoplayTest, SeveralRunsPrintTheSpreadOfTimesSurvived) {
     std::sort(times.begin(), times.end());
     EXPECT_LT(times.front(), times.back()) << "the seeds should differ: " << run.output;
     std::smatch summary;
-    ASSERT_TRUE(std::regex_search(
-        run.output, summary,
-        std::regex(R"(min ([0-9.]+) s, median ([0-9.]+) s, max ([0-9.]+) s, mean ([0-9.]+) s)")))
+    ASSERT_TRUE(
+        std::regex_search(run.output, summary,
+                          std::regex(R"(min ([0-9.]+) s, 10th percentile ([0-9.]+) s, median ([0-9.]+) s, )"
+                                     R"(90th percentile ([0-9.]+) s, max ([0-9.]+) s, mean ([0-9.]+) s)")))
         << run.output;
+    // Percentiles between neighbours: the 10th lies a fifth of the way from the first to the second.
     EXPECT_NEAR(std::stod(summary[1]), times[0], 0.006);
-    EXPECT_NEAR(std::stod(summary[2]), times[1], 0.006);
-    EXPECT_NEAR(std::stod(summary[3]), times[2], 0.006);
-    EXPECT_NEAR(std::stod(summary[4]), (times[0] + times[1] + times[2]) / 3.0, 0.01);
+    EXPECT_NEAR(std::stod(summary[2]), times[0] + 0.2 * (times[1] - times[0]), 0.006);
+    EXPECT_NEAR(std::stod(summary[3]), times[1], 0.006);
+    EXPECT_NEAR(std::stod(summary[4]), times[1] + 0.8 * (times[2] - times[1]), 0.006);
+    EXPECT_NEAR(std::stod(summary[5]), times[2], 0.006);
+    EXPECT_NEAR(std::stod(summary[6]), (times[0] + times[1] + times[2]) / 3.0, 0.01);
+    EXPECT_EQ(run.output.find("per 15 s"), std::string::npos) << "the windows come with --stats only";
+}
+
+TEST_F(AutoplayTest, StatsGiveTheFirstShotAndWhatEachWindowHeld) {
+    const SimRun run = Autoplay("--human --runs 4 --seed 21 --stats");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<SeedLine> lines = SeedLines(run.output);
+    ASSERT_EQ(lines.size(), 4u) << run.output;
+    std::vector<double> firstShots;
+    const std::regex firstShot(R"(first enemy shot at ([0-9.]+) s)");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), firstShot);
+         it != std::sregex_iterator(); ++it) {
+        firstShots.push_back(std::stod((*it)[1]));
+    }
+    ASSERT_EQ(firstShots.size(), 4u) << run.output;
+    std::smatch latest;
+    ASSERT_TRUE(
+        std::regex_search(run.output, latest, std::regex(R"(latest ([0-9.]+) s; runs without one: 0)")))
+        << run.output;
+    EXPECT_NEAR(std::stod(latest[1]), *std::max_element(firstShots.begin(), firstShots.end()), 0.006);
+
+    // One row per window up to the longest run: the runs still playing at its start, and the
+    // share of the deaths that fell in it.
+    const std::regex row(
+        R"(\n +(\d+)-(\d+) +s +(\d+) +([0-9.]+) +([0-9.]+) +([0-9.]+) +([0-9.]+) +([0-9.]+) %)");
+    double deathShare = 0.0;
+    std::size_t rows = 0;
+    double longest = 0.0;
+    for (const SeedLine& line : lines) longest = std::max(longest, line.seconds);
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), row);
+         it != std::sregex_iterator(); ++it, ++rows) {
+        const double start = std::stod((*it)[1]);
+        EXPECT_EQ(start, 15.0 * static_cast<double>(rows));
+        int playing = 0;
+        int dying = 0;
+        for (const SeedLine& line : lines) {
+            playing += line.seconds > start ? 1 : 0;
+            dying += line.seconds >= start && line.seconds < start + 15.0 ? 1 : 0;
+        }
+        EXPECT_EQ(std::stoi((*it)[3]), playing) << "window from " << start << " s";
+        EXPECT_NEAR(std::stod((*it)[8]), 100.0 * dying / 4.0, 0.06) << "window from " << start << " s";
+        deathShare += std::stod((*it)[8]);
+        EXPECT_GT(std::stod((*it)[4]), 0.0) << "enemies stand in every window";
+    }
+    EXPECT_EQ(rows, static_cast<std::size_t>(longest / 15.0) + 1) << run.output;
+    EXPECT_NEAR(deathShare, 100.0, 0.2);
 }
 
 }  // namespace

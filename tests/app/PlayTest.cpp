@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 #include "combat/PlayerActor.h"
 #include "content/ContentWorld.h"
 #include "content/DataFile.h"
@@ -59,7 +59,11 @@ TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
     Autopilot pilot(content.refs, content.world.device);
     Fly(content, pilot);
     int mostInFirstMinute = 0;
-    int mostAfterwards = 0;
+    // Enemies alive summed over frames, before and after the first minute.
+    double aliveInFirstMinute = 0.0;
+    double aliveAfterwards = 0.0;
+    int framesInFirstMinute = 0;
+    int framesAfterwards = 0;
     int highestRankAfterwards = -1;
     int weaponsPickedUp = 0;
     int mostTweens = 0;
@@ -70,8 +74,11 @@ TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
         const int active = content.refs.enemyManager->GetTotalActiveEnemies();
         if (flow.sessionTime < 60.0f) {
             mostInFirstMinute = std::max(mostInFirstMinute, active);
+            aliveInFirstMinute += active;
+            ++framesInFirstMinute;
         } else {
-            mostAfterwards = std::max(mostAfterwards, active);
+            aliveAfterwards += active;
+            ++framesAfterwards;
             highestRankAfterwards = std::max(highestRankAfterwards, HighestActiveRank(content.refs));
         }
         const bool nowCarrying =
@@ -81,7 +88,8 @@ TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
     }
     EXPECT_GE(flow.sessionTime, 60.0f) << "died in the first minute";
     EXPECT_GE(mostInFirstMinute, 2);
-    EXPECT_GT(mostAfterwards, mostInFirstMinute);
+    ASSERT_GT(framesAfterwards, 0);
+    EXPECT_GT(aliveAfterwards / framesAfterwards, aliveInFirstMinute / framesInFirstMinute);
     EXPECT_GE(highestRankAfterwards, 2);
     EXPECT_GE(Sounds(content, "enemyKill"), 15);
     EXPECT_GE(weaponsPickedUp, 1);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/SoakMonitor.h"
+#include "app/autopilot/Autopilot.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/PooledSprite.h"
 #include "content/ContentWorld.h"

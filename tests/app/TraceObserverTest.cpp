@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/TraceObserver.h"
 #include "app/TraceWriter.h"
+#include "app/autopilot/Autopilot.h"
 #include "combat/PlayerActor.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"

@@ -132,7 +132,7 @@ TEST_F(WindowRunTest, FromTheMainMenuIntoASessionWithShotsAndAPause) {
                                          "{\"frame\": 700, \"gravity\": [-0.4, -0.9, 0]}\n"
                                          "{\"frame\": 760, \"tap\": {\"x\": 1100, \"y\": 200}}\n"
                                          "{\"frame\": 800, \"tap\": {\"x\": 180, \"y\": 200}}\n"
-                                         "{\"frame\": 1100, \"press\": \"pause\"}\n";
+                                         "{\"frame\": 950, \"press\": \"pause\"}\n";
     const auto run = Run({"--quit-after", "1160", "--script", Path("play.jsonl"), "--screenshot",
                           "300:" + Path("menu.png"), "--screenshot", "900:" + Path("session.png"),
                           "--screenshot", "1150:" + Path("pause.png")});

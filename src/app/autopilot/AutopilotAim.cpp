@@ -1,4 +1,4 @@
-#include "app/AutopilotAim.h"
+#include "app/autopilot/AutopilotAim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "enemies/EnemyCamouflage.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/PoolOfEnemies.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -61,6 +62,10 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 float AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * math::kRad2Deg; }
 
+HumanModel::Thumb ThumbOf(AutopilotAim::Side side) {
+    return side == AutopilotAim::Side::Left ? HumanModel::Thumb::Left : HumanModel::Thumb::Right;
+}
+
 Vector2 VelocityOf(const Projectile& shot) { return shot.movementVector.Normalized() * shot.movementSpeed; }
 
 // Seconds until a shot leaves the arena.
@@ -82,7 +87,9 @@ void AddShots(std::vector<const Projectile*>& shots, const PoolOfSprites* pool) 
 
 }  // namespace
 
-AutopilotAim::AutopilotAim(const GameSceneRefs& refs) : gyro(refs.gyro), shooting(refs.shootingManager) {
+AutopilotAim::AutopilotAim(const GameSceneRefs& refs, const std::optional<HumanLimits>& limits,
+                           std::uint64_t seed, float frameTime)
+    : gyro(refs.gyro), shooting(refs.shootingManager), camera(refs.gameCamera), seen(0, 0) {
     auto watchEnemy = [this](const Enemy* enemy) {
         if (enemy == nullptr) return;
         watched.push_back({enemy,
@@ -115,15 +122,24 @@ AutopilotAim::AutopilotAim(const GameSceneRefs& refs) : gyro(refs.gyro), shootin
         shooter.side = shooter.sign < 0.0f ? Side::Left : Side::Right;
     }
     marks.reserve(watched.size() + enemyShots.size());
+    if (limits) {
+        human.emplace(*limits, seed);
+        // A frame more than the reaction spans, so that a frame that old is always kept.
+        const auto frames = static_cast<std::size_t>(std::ceil(limits->reaction / frameTime)) + 2;
+        seen = DelayLine<Mark>(frames, marks.capacity());
+        aimError = human->DrawAimError();
+    }
 }
 
-bool AutopilotAim::Notice(float& shownFor, bool shown, float deltaTime) {
+bool AutopilotAim::Notice(float& shownFor, bool shown, float deltaTime) const {
     const bool first = shownFor <= 0.0f;
     shownFor = shown ? shownFor + deltaTime : 0.0f;
+    // A person's reaction is the age of the view it recalls, not a wait before noticing.
+    if (human) return shown;
     return shown && !first && shownFor >= kReactionTime;
 }
 
-void AutopilotAim::Watch(Watched& thing, Vector2 position, float deltaTime) {
+void AutopilotAim::Watch(Watched& thing, Vector2 position, float deltaTime, int source) {
     const Vector2 moved = position - thing.last;
     const bool measured = thing.shownFor > 0.0f && deltaTime > 0.0f && moved.Magnitude() < kJump;
     thing.last = position;
@@ -134,22 +150,31 @@ void AutopilotAim::Watch(Watched& thing, Vector2 position, float deltaTime) {
     mark.velocity = measured ? moved / deltaTime : Vector2{};
     mark.reach = (thing.enemy ? kEnemyHalfSize : kPickupHalfSize) + kShotHalfSize;
     mark.needed = thing.health ? thing.health->CurrentHealth() : 1;
+    mark.source = source;
     // A camouflaged enemy that does not show cannot be aimed at.
-    if (thing.camouflage == nullptr || thing.camouflage->GetAlpha() > 0.0f) marks.push_back(mark);
+    const bool shows = thing.camouflage == nullptr || thing.camouflage->GetAlpha() > 0.0f;
+    if (shows && Seen(position)) marks.push_back(mark);
+}
+
+bool AutopilotAim::Seen(Vector2 position) const {
+    if (!human || camera == nullptr) return true;
+    const Vector3 view = camera->WorldToViewportPoint({position.x, position.y, 0.0f});
+    return view.x >= 0.0f && view.x <= 1.0f && view.y >= 0.0f && view.y <= 1.0f;
 }
 
 void AutopilotAim::Look(float roll) {
     currentRoll = roll;
     marks.clear();
     const float deltaTime = gyro->engine().time.deltaTime();
-    for (Watched& thing : watched) {
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        Watched& thing = watched[i];
         const bool active = thing.enemy ? thing.enemy->IsActive() : thing.pickup->IsActive();
         if (!active) {
             thing.shownFor = 0.0f;
             continue;
         }
         const Component* body = thing.enemy ? static_cast<const Component*>(thing.enemy) : thing.pickup;
-        Watch(thing, body->transform().position().XY(), deltaTime);
+        Watch(thing, body->transform().position().XY(), deltaTime, static_cast<int>(i));
     }
     for (std::size_t i = 0; i < enemyShots.size(); ++i) {
         const Projectile* shot = enemyShots[i];
@@ -157,9 +182,11 @@ void AutopilotAim::Look(float roll) {
         Mark mark;
         mark.kind = Kind::Threat;
         mark.position = shot->transform().position().XY();
+        if (!Seen(mark.position)) continue;
         mark.velocity = VelocityOf(*shot);
         mark.reach = kThreatHalfSize + kShotHalfSize;
         mark.needed = 1;
+        mark.source = static_cast<int>(watched.size() + i);
         const float speed = mark.velocity.Magnitude();
         const float distance = std::max(mark.position.Magnitude() - kTargetReach, 0.0f);
         mark.deadline = speed > 0.0f ? distance / speed : std::numeric_limits<float>::max();
@@ -220,8 +247,9 @@ AutopilotAim::Aim AutopilotAim::AimAt(const Mark& mark) const {
     // line through the centre, which tilts the roll a little.
     float time = 0.0f;
     float roll = 0.0f;
+    Vector2 point = mark.position;
     for (int i = 0; i < 3; ++i) {
-        const Vector2 point = mark.position + mark.velocity * time;
+        point = mark.position + mark.velocity * time;
         const float distance = point.Magnitude();
         const float offset = shooter.rigMuzzle.y;
         const float skew =
@@ -231,7 +259,7 @@ AutopilotAim::Aim AutopilotAim::AimAt(const Mark& mark) const {
         const float along = Vector2::Dot(point - origin, Direction(roll) * shooter.sign);
         time = shooter.speed > 0.0f ? std::max(along, 0.0f) / shooter.speed : 0.0f;
     }
-    return {std::clamp(roll, -kMaxRoll, kMaxRoll), &shooter};
+    return {std::clamp(roll, -kMaxRoll, kMaxRoll), &shooter, &mark, point};
 }
 
 bool AutopilotAim::Allowed(const Mark& mark, const Rules& rules) {
@@ -268,13 +296,15 @@ std::optional<AutopilotAim::Aim> AutopilotAim::Choose(const Rules& rules) const 
     if (best || !rules.restAngle) return best;
     Mark rest;
     rest.position = Direction(*rules.restAngle) * kArenaRadius;
-    return AimAt(rest);
+    Aim aim = AimAt(rest);
+    aim.mark = nullptr;
+    return aim;
 }
 
 AutopilotAim::Side AutopilotAim::ChooseTap(const Rules& rules, float nextRoll, const Shooter* first) const {
     const Shooter* order[2] = {first, first == &shooters[0] ? &shooters[1] : &shooters[0]};
     for (const Shooter* shooter : order) {
-        if (!shooter->actor->CanShoot()) continue;
+        if (!shooter->actor->CanShoot() || !ThumbReady(*shooter)) continue;
         // The shot leaves the muzzle where it is now, along the roll the gyro reaches this frame.
         const Vector2 velocity = Direction(nextRoll) * (shooter->sign * shooter->speed);
         const int hit = FirstHit(shooter->muzzle, velocity, false);
@@ -285,19 +315,58 @@ AutopilotAim::Side AutopilotAim::ChooseTap(const Rules& rules, float nextRoll, c
     return Side::None;
 }
 
+bool AutopilotAim::ThumbReady(const Shooter& shooter) const {
+    return !human || human->MayTap(ThumbOf(shooter.side), clock);
+}
+
+void AutopilotAim::Remember() {
+    seen.Push(clock, marks);
+    seen.Recall(clock - static_cast<double>(human->Limits().reaction), marks);
+}
+
+const AutopilotAim::Shooter* AutopilotAim::Steer(const std::optional<Aim>& aim) {
+    const float deltaTime = gyro->engine().time.unscaledDeltaTime();
+    if (!human) {
+        const float turn = kTiltSpeed * deltaTime;
+        if (aim) deviceRoll += std::clamp(aim->roll - deviceRoll, -turn, turn);
+    } else if (aim) {
+        const int source = aim->mark ? aim->mark->source : -1;
+        if (source != aimSource) {
+            aimSource = source;
+            aimError = human->DrawAimError();
+        }
+        deviceRoll =
+            human->Turn(deviceRoll, std::clamp(aim->roll + aimError, -kMaxRoll, kMaxRoll), deltaTime);
+    } else {
+        deviceRoll = human->Turn(deviceRoll, deviceRoll, deltaTime);
+    }
+    return aim ? aim->shooter : &shooters[1];
+}
+
 AutopilotAim::Plan AutopilotAim::Next(const Rules& rules) {
     const float roll = gyro->eulerAngles.z;
+    clock += static_cast<double>(gyro->engine().time.unscaledDeltaTime());
     Look(roll);
+    // A person judges where things are, not where they are going.
+    if (human) {
+        for (Mark& mark : marks) mark.velocity = {};
+    }
     CountShotsInFlight();
+    if (human) Remember();
     const std::optional<Aim> aim = Choose(rules);
+    target = aim && aim->mark ? std::optional<Vector2>(aim->point) : std::nullopt;
     // The hand turns the device towards the aim; the gyro blends a share of the way each frame.
-    const float turn = kTiltSpeed * gyro->engine().time.unscaledDeltaTime();
-    if (aim) deviceRoll += std::clamp(aim->roll - deviceRoll, -turn, turn);
+    const Shooter* first = Steer(aim);
     Plan plan;
     plan.gravityX = -deviceRoll / kMaxRoll;
     if (rules.fire && shooting->IsActive()) {
         const float nextRoll = roll + (deviceRoll - roll) * std::clamp(gyro->dampingTime, 0.0f, 1.0f);
-        plan.tap = ChooseTap(rules, nextRoll, aim ? aim->shooter : &shooters[1]);
+        // A person fires when it believes it is lined up; its aim error is what it misjudges.
+        plan.tap = ChooseTap(rules, nextRoll - aimError, first);
+        if (human && plan.tap != Side::None) {
+            human->Tapped(ThumbOf(plan.tap), clock);
+            aimError = human->DrawAimError();
+        }
     }
     return plan;
 }

@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "app/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,11 @@ std::optional<float> AngleOf(const Enemy* enemy) {
 
 }  // namespace
 
-Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless)
+Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless,
+                     const std::optional<HumanLimits>& human, std::uint64_t seed)
     : refs(&sceneRefs),
       device(&headless),
-      aim(sceneRefs),
+      aim(sceneRefs, human, seed, headless.frameTime),
       startButton(sceneRefs.Button("start")),
       retryButton(sceneRefs.Button("gameover.retry")),
       resumeButton(sceneRefs.Button("pause.back")),
@@ -51,7 +52,11 @@ AutopilotAim::Rules Autopilot::TutorialRules() const {
     AutopilotAim::Rules rules;
     switch (tutorial.status) {
         case Status::FirstSpin:
+            // The sign says which way to roll; the enemy may stand beyond the screen's edge.
+            rules.restAngle = AngleOf(tutorial.enemy1);
+            break;
         case Status::SecondSpin:
+            rules.restAngle = AngleOf(tutorial.enemy2);
             break;
         case Status::ShootProjectile:
             // Lined up with the enemy, shooting only its shots.

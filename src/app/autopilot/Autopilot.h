@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/AutopilotAim.h"
+#include <cstdint>
+#include <optional>
+
 #include "app/Taps.h"
+#include "app/autopilot/AutopilotAim.h"
 
 namespace twintilt {
 
@@ -15,11 +18,13 @@ struct NamedButton;
 // the enemy rolling one way, then the other; shoot down a shot with the right shooter; let the
 // left one block), plays sessions with AutopilotAim, presses back on the options and pause
 // screens and the tilt warning, and presses retry after a game over when `retry` is set. It uses
-// no randomness and no clock, so a scene and seed always give the same game. The scene and the
+// no clock and, unless it plays as a human, no randomness; the human's draws come from its own
+// generator seeded with `seed`, so a scene and seed always give the same game. The scene and the
 // device must outlive it; nothing allocates per frame once it is built.
 class Autopilot {
 public:
-    Autopilot(const GameSceneRefs& refs, HeadlessDevice& device);
+    Autopilot(const GameSceneRefs& refs, HeadlessDevice& device,
+              const std::optional<HumanLimits>& human = std::nullopt, std::uint64_t seed = 1);
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
@@ -27,6 +32,8 @@ public:
 
     // Sets this frame's input; call it from the device's beforeFrame.
     void BeforeFrame();
+
+    [[nodiscard]] const AutopilotAim& Aiming() const { return aim; }
 
 private:
     // Taps the button if it is live and no button was pressed just before; true when it tapped.
