@@ -1,8 +1,12 @@
 #include "flow/SessionTimeHUD.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameServices.h"
 #include "platform/TextMesh.h"
 #include "widgets/TouchUITimer.h"
 
@@ -26,6 +30,7 @@ void SessionTimeHUD::Update() {
     if (gameManager == nullptr) return;
     const GameState_t state = gameManager->state;
     if (state == GameState_t::Session || state == GameState_t::Pause) {
+        if (!countingSession) TakeStoredBest();
         countingSession = true;
     } else if (countingSession && state == GameState_t::GameOver) {
         // The time the game-over screen shows and the leaderboard gets.
@@ -37,6 +42,11 @@ void SessionTimeHUD::Update() {
     if (!shown) return;
     if (timeText != nullptr) Write(*timeText, "", gameManager->sessionTime);
     if (bestText != nullptr && bestTime >= 0.0f) Write(*bestText, "BEST ", bestTime);
+}
+
+void SessionTimeHUD::TakeStoredBest() {
+    const std::optional<std::int64_t> stored = engine().gameServices.BestScore(gameManager->leaderboardID);
+    if (stored) bestTime = std::max(bestTime, static_cast<float>(*stored) / 100.0f);
 }
 
 void SessionTimeHUD::Show(bool show) {

@@ -23,6 +23,10 @@ void GameServices::ReportScore(std::int64_t score, std::string_view leaderboardI
 
 void GameServices::ShowLeaderboardUI() { service->ShowLeaderboard(); }
 
+std::optional<std::int64_t> GameServices::BestScore(std::string_view leaderboardId) {
+    return service->BestScore(leaderboardId);
+}
+
 void GameServices::DeliverAnswers() {
     // Answers arriving from inside a callback land in `arrived` and wait for the next frame.
     delivering.swap(arrived);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool success)> callback);
     void ShowLeaderboardUI();
+    // The stored best on that board, in hundredths of a second; none before the first score.
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId);
 
     // Engine: deliver the answers that arrived before this frame.
     void DeliverAnswers();

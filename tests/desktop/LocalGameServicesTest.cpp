@@ -68,6 +68,16 @@ TEST_F(LocalGameServicesTest, OnlineThePlayerSignsInAndScoresAreStoredWithTheRun
     EXPECT_EQ(rows[0].date, "2024-03-09T23:59:30Z");
 }
 
+TEST_F(LocalGameServicesTest, TheBestScoreIsTheBoardsHighest) {
+    LocalGameServices services(leaderboard, false);
+    GameServices client(services);
+    client.Activate();
+    EXPECT_EQ(SignIn(client), true);
+    EXPECT_EQ(client.BestScore("twintilt.leaderboard.survival"), std::nullopt) << "an empty board";
+    for (const std::int64_t score : {2465, 9001, 120}) EXPECT_EQ(Report(client, score), true);
+    EXPECT_EQ(client.BestScore("twintilt.leaderboard.survival"), 9001);
+}
+
 TEST_F(LocalGameServicesTest, ReportsFailOfflineAndWhenTheLeaderboardIsUnavailable) {
     LocalGameServices offline(leaderboard, true);
     GameServices offlineClient(offline);

@@ -88,6 +88,27 @@ TEST_F(SessionTimeHUDTest, RunsThroughASessionHidesBehindItsScreensAndKeepsTheBe
     EXPECT_EQ(Best().text, "BEST " + Formatted(survived));
 }
 
+// A best stored on the board from earlier runs shows from the first session on, until this run beats it.
+TEST_F(SessionTimeHUDTest, ShowsTheStoredBestUntilThisRunBeatsIt) {
+    content.emplace(GameSceneOptions{});
+    content->world.device.gameServices.bestScore = 250;  // 2.50 s, hundredths as the board keeps them
+    content->world.engine.settings.SetInt("tutorialDone", 1);
+    ASSERT_TRUE(content->StepUntil([this] { return content->refs.mainMenuManager->isActive; }, 12.0f));
+    ASSERT_TRUE(content->Press("start"));
+    ReachSession();
+    EXPECT_TRUE(Best().IsVisible());
+    EXPECT_EQ(Best().text, "BEST " + Formatted(2.5f));
+
+    content->world.StepSeconds(3.0f);
+    content->refs.target->Kill();
+    ASSERT_TRUE(content->StepUntil([this] { return content->refs.gameOverManager->isActive; }, 6.0f));
+    const float survived = content->refs.gameManager->sessionTime;
+    ASSERT_GT(survived, 2.5f);
+    ASSERT_TRUE(content->Press("gameover.retry"));
+    ReachSession();
+    EXPECT_EQ(Best().text, "BEST " + Formatted(survived));
+}
+
 TEST_F(SessionTimeHUDTest, TheTutorialHasNoClock) {
     Start(GameSceneOptions{true, {}});
     ASSERT_TRUE(content->StepUntil([this] { return State() == GameState_t::Tutorial; }, 5.0f));

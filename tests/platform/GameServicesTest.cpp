@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ struct InstantBackend : GameServicesBackend {
         answer(false);
     }
     void ShowLeaderboard() override {}
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view) override { return std::nullopt; }
 };
 
 TEST(GameServicesQueueTest, InstantAnswersWaitForDeliveryAndAnswersToCallbacksWaitForTheNextOne) {

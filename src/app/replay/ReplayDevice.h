@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool success)> answer) override;
     void ShowLeaderboard() override {}
+    // The stored board is not part of what a replay records; it changes no play.
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view) override { return std::nullopt; }
 
     [[nodiscard]] const std::vector<std::int64_t>& Reported() const { return reported; }
 

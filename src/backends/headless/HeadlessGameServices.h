@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     Answer signInAnswer = Answer::Success;
     Answer reportAnswer = Answer::Success;
     int answerDelayFrames = 1;
+    std::optional<std::int64_t> bestScore;  // what BestScore answers, hundredths of a second
 
     struct Call {
         std::string what;  // "activate", "signIn", "reportScore", "showLeaderboard"
@@ -32,6 +34,7 @@ public:
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool)> answer) override;
     void ShowLeaderboard() override;
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view) override { return bestScore; }
 
     // Called by the device at the start of each frame: answers that fall due are given.
     void Tick();

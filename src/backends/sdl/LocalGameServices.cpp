@@ -91,6 +91,13 @@ void LocalGameServices::FinishPendingReports(std::chrono::milliseconds patience)
     }
 }
 
+std::optional<std::int64_t> LocalGameServices::BestScore(std::string_view) {
+    if (!scores->IsOpen()) return std::nullopt;
+    const std::optional<std::vector<SqliteLeaderboard::Row>> best = scores->ReadTop(1);
+    if (!best || best->empty()) return std::nullopt;
+    return best->front().score;
+}
+
 void LocalGameServices::ShowLeaderboard() {
     view = {};
     const std::optional<std::vector<SqliteLeaderboard::Row>> best = scores->ReadTop(kRowsShown);

@@ -54,6 +54,8 @@ public:
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
     void CloseLeaderboard() { shown = false; }
+    // The board's best run; none when it is empty, locked or not kept.
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
     // Once a frame: writes the waiting rows, oldest first, when the retry gap has passed.
     void RetryPendingReports();
