@@ -20,7 +20,8 @@ class SkeletonAnimation;
 // Owns every GameObject (stable addresses, none destroyed before the scene) and runs frames.
 //
 // One frame, in this order:
-//  1. the Device delivers input (touches, sensors, keys, screen size); focus changes reach
+//  1. the Device delivers input (touches, sensors, keys, screen size); the game-services answers
+//     that arrived since the last frame run their callbacks; then focus changes reach
 //     OnApplicationFocus of every component on an active object;
 //  2. time advances (deltaTime = raw frame time x timeScale; real time regardless);
 //  3. Awake for components added since the last frame, in creation order;
