@@ -5,10 +5,18 @@
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
 #include "combat/Projectile.h"
+#include "content/DataLimits.h"
 #include "content/DataNode.h"
 #include "platform/Transform.h"
 
 namespace twintilt {
+
+namespace {
+
+// Above any pool's maximum, and small enough that both shooters' needs add up without overflow.
+constexpr double kMostShotsCounted = limits::kPoolSize + 1.0;
+
+}  // namespace
 
 Vector2 MuzzleInRig(const PlayerManager& manager, const PlayerActor& shooter) {
     const float side = shooter.projectileSpeed < 0.0f ? -1.0f : 1.0f;
@@ -29,8 +37,11 @@ float LongestFlight(Vector2 muzzle, float side) {
 }
 
 int ShotsInFlight(float flight, float speed, float linger, float cooldown) {
-    const float lifetime = flight / std::fabs(speed) + linger;
-    return static_cast<int>(std::floor(lifetime / cooldown)) + 2;
+    // In double and capped: a speed or cooldown of 1e-30 is allowed data, and its figure must
+    // still compare as larger than any pool, not overflow.
+    const double lifetime = flight / std::fabs(static_cast<double>(speed)) + linger;
+    const double shots = std::floor(lifetime / cooldown) + 2.0;
+    return static_cast<int>(std::fmin(shots, kMostShotsCounted));
 }
 
 void RequirePoolSize(const DataNode& count, const std::string& pool, int size, int needed) {

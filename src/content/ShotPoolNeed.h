@@ -23,7 +23,8 @@ class PlayerActor;
 
 // Shots of one shooter in flight at once when it fires at every `cooldown` (seconds, above 0) and
 // each lives `flight` / `speed` seconds plus `linger`. Counts one more than the continuous
-// figure, because both the cooldown and the flight are rounded up to whole frames.
+// figure, because both the cooldown and the flight are rounded up to whole frames. A figure above
+// any pool's maximum is given as that maximum plus one.
 [[nodiscard]] int ShotsInFlight(float flight, float speed, float linger, float cooldown);
 
 // Stops loading at `count` (the pool's size field) when the pool holds fewer than `needed`.

@@ -153,6 +153,9 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
         {"slower weapon shots stay longer in flight",
          [](const DataCopy& d) { d.Edit("weapons.json", [](json& j) { j["weapons"][2]["speed"] = 8.0; }); },
          {"weapons.json", "weapons[2].count", "\"rocket_shots\" holds 18", "at least 32"}},
+        {"weapon shots so slow that no pool could hold them",
+         [](const DataCopy& d) { d.Edit("weapons.json", [](json& j) { j["weapons"][1]["speed"] = 1e-30; }); },
+         {"weapons.json", "weapons[1].count", "\"lance_shots\" holds 14", "at least 2050"}},
         {"weapon firing every frame",
          [](const DataCopy& d) {
              d.Edit("weapons.json", [](json& j) { j["weapons"][1]["cooldown"] = 0.0; });
