@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
 #include "combat/Weapon.h"
+#include "support/PlayerRig.h"
 
 namespace twintilt::testing {
 namespace {

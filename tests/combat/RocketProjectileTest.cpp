@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "CombatRig.h"
 #include "combat/RocketProjectile.h"
 #include "effects/PFX.h"
 #include "effects/PoolOfPFX.h"
 #include "enemies/Enemy.h"
 #include "platform/ParticleSystem.h"
+#include "support/CombatRig.h"
 
 namespace twintilt::testing {
 namespace {

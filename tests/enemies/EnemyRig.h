@@ -29,7 +29,6 @@
 #include "enemies/Rate.h"
 #include "enemies/SpawnAngleManager.h"
 #include "enemies/WarningSignal.h"
-#include "flow/Vibration.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/MeshRenderer.h"
@@ -39,7 +38,9 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/ScenePools.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
 
@@ -110,8 +111,6 @@ public:
         LayerTable& layers = world.scene.layers();
         layers.SetMeets("Hitbox", "Hurtbox", true);
         layers.SetMeets("Player", "Hurtbox", true);
-        Vibration::SetService(&world.engine.vibration);
-        Vibration::SetVibration(true);
 
         atlas.name = "characters";
         for (const char* frame : {"gib_arm", "gib_leg", "gib_head", "gib_hand", "gib_foot", "gib_eye"}) {
@@ -133,18 +132,20 @@ public:
         camShake->cameraTransform = &camera->transform();
         gyro = &world.Create("gyro").AddComponent<Gyro>();
         gyro->cameraTransform = &pivot.transform();
-        bloodPfx = &MakePfxPool("bloodPfx", 4);
-        explosionPfx = &MakePfxPool("explosionPfx", 4);
-        hitPfx = &MakePfxPool("hitPfx", 6);
-        bloodSplatter = &MakeBloodSplatter();
+        bloodPfx = &MakePfxPool(world, "bloodPfx", 4);
+        explosionPfx = &MakePfxPool(world, "explosionPfx", 4);
+        hitPfx = &MakePfxPool(world, "hitPfx", 6);
+        bloodSplatter = &MakeBloodSplatter(world, 6);
+        bloodPool = bloodSplatter->bloodPool;
         target = &MakeTarget();
         left = &MakeShooter("playerOne", -4.0f, -12.0f);
         right = &MakeShooter("playerTwo", 4.0f, 12.0f);
 
         angles = &world.Create("spawnAngles").AddComponent<SpawnAngleManager>();
         rate = &world.Create("spawnRate").AddComponent<Rate>();
-        projectiles = &MakeProjectilePool("enemyShots", ProjectileType_t::Enemy, kEnemyShots, true);
-        signals = &MakeSignalPool();
+        projectiles =
+            &MakeShotPool(world, "enemyShots", ProjectileType_t::Enemy, kEnemyShots, {.hurtByPlayer = true});
+        signals = &MakeSignalPool(world, "warningSignals", kSignals, "signal");
         GameObject& enemies = world.Create("enemies");
         pool = &enemies.AddComponent<PoolOfEnemies>();
         pool->target = &target->transform();
@@ -162,10 +163,6 @@ public:
         manager->explosionPfxPool = explosionPfx;
         manager->projectileHitPfxPool = hitPfx;
         driver->manager = manager;
-    }
-    ~EnemyRig() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
     }
     EnemyRig(const EnemyRig&) = delete;
     EnemyRig& operator=(const EnemyRig&) = delete;
@@ -237,11 +234,7 @@ public:
         return *shot;
     }
 
-    [[nodiscard]] int SoundCount(const std::string& group) const {
-        int count = 0;
-        for (const auto& sound : world.device.sounds) count += sound.group == group ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
     [[nodiscard]] int VibrationCount(int milliseconds) const {
         int count = 0;
         for (int vibration : world.device.vibrations) count += vibration == milliseconds ? 1 : 0;
@@ -297,6 +290,7 @@ public:
     SpriteCollection atlas;
     SkeletonData skeleton;
     TestWorld world;
+    VibrationFront vibrationFront{world.engine};
     SessionDriver* driver = nullptr;
     Camera* camera = nullptr;
     WaveEffect* waves = nullptr;
@@ -318,28 +312,6 @@ public:
     EnemyManager* manager = nullptr;
 
 private:
-    PoolOfPFX& MakePfxPool(const std::string& name, int count) {
-        PoolOfPFX& pfxPool = world.Create(name).AddComponent<PoolOfPFX>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pfxPool.gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            pfxPool.pfx.push_back(&object.AddComponent<PFX>());
-        }
-        return pfxPool;
-    }
-
-    BloodSplatter& MakeBloodSplatter() {
-        BloodSplatter& splatter = world.Create("bloodSplatter").AddComponent<BloodSplatter>();
-        bloodPool = &world.Create("bloodPool").AddComponent<PoolOfSprites>();
-        for (int i = 0; i < 6; ++i) {
-            GameObject& splat = world.Create("splat_" + std::to_string(i), &bloodPool->gameObject());
-            splat.AddComponent<Sprite>();
-            bloodPool->pooledSprites.push_back(&splat.AddComponent<PooledSprite>());
-        }
-        splatter.bloodPool = bloodPool;
-        return splatter;
-    }
-
     PlayerTarget& MakeTarget() {
         GameObject& object = world.Create("target");
         object.AddComponent<MeshRenderer>();
@@ -368,44 +340,10 @@ private:
         shooter.projectileShootingPosition = &world.Create(name + "_muzzle", &object).transform();
         shooter.projectileSpeed = speed;
         shooter.projectilePool =
-            &MakeProjectilePool(name + "_shots", ProjectileType_t::Player, kPlayerShots, false);
+            &MakeShotPool(world, name + "_shots", ProjectileType_t::Player, kPlayerShots);
         shooter.shootSFX = "shoot";
         shooter.blockProjectileType = ProjectileType_t::Player;
         return shooter;
-    }
-
-    PoolOfSprites& MakeProjectilePool(const std::string& name, ProjectileType_t type, int count,
-                                      bool hurtByPlayer) {
-        PoolOfSprites& shots = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            const std::string shotName = name + "_" + std::to_string(i);
-            GameObject& object = world.Create(shotName, &shots.gameObject());
-            object.AddComponent<Sprite>();
-            object.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-            Projectile& shot = object.AddComponent<Projectile>();
-            shot.type = type;
-            shot.glow = &world.Create(shotName + "_glow", &object).AddComponent<Sprite>();
-            if (hurtByPlayer) {
-                GameObject& hurtboxObject = world.Create(shotName + "_hurtbox", &object);
-                hurtboxObject.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-                shot.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-                shot.hurtbox->hurtByType = ProjectileType_t::Player;
-            }
-            shots.pooledSprites.push_back(&shot);
-        }
-        return shots;
-    }
-
-    PoolOfSprites& MakeSignalPool() {
-        PoolOfSprites& signalPool = world.Create("warningSignals").AddComponent<PoolOfSprites>();
-        for (int i = 0; i < kSignals; ++i) {
-            GameObject& object = world.Create("signal_" + std::to_string(i), &signalPool.gameObject());
-            object.AddComponent<Sprite>();
-            WarningSignal& signal = object.AddComponent<WarningSignal>();
-            signal.back = &world.Create("signal_back_" + std::to_string(i), &object).AddComponent<Sprite>();
-            signalPool.pooledSprites.push_back(&signal);
-        }
-        return signalPool;
     }
 };
 

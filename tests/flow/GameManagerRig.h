@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatRig.h"
-#include "combat/PlayerRig.h"
 #include "effects/BlackTransition.h"
 #include "effects/Transition.h"
 #include "effects/TransitionManager.h"
@@ -29,6 +27,9 @@
 #include "platform/Curve.h"
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
+#include "support/CombatRig.h"
+#include "support/PlayerRig.h"
+#include "support/ScenePools.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"
@@ -155,12 +156,7 @@ struct GameSceneRig {
     // --- driving ---
     template <typename Done>
     bool StepUntil(Done done, float seconds) {
-        const int frames = static_cast<int>(seconds / world.device.frameTime + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     // A real touch on a screen button: its area's centre in screen pixels, began and ended.
@@ -241,31 +237,14 @@ private:
         return enemy;
     }
 
-    PoolOfSprites& MakeSignalPool(const std::string& name, int count) {
-        PoolOfSprites& pool = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pool.gameObject());
-            object.AddComponent<Sprite>();
-            WarningSignal& signal = object.AddComponent<WarningSignal>();
-            signal.back = &world.Create(name + "_back_" + std::to_string(i), &object).AddComponent<Sprite>();
-            pool.pooledSprites.push_back(&signal);
-        }
-        return pool;
-    }
-
     void BuildEnemies() {
         angles = &world.Create("spawnAngles").AddComponent<SpawnAngleManager>();
         rate = &world.Create("spawnRate").AddComponent<Rate>();
         rate->introCurve = Curve::Linear({{0.0f, 2.0f}, {600.0f, 2.0f}});
         rate->endCurve = Curve::Linear({{0.0f, 2.0f}, {10.0f, 2.0f}});
         enemyShots = &combat.MakePool("enemyShots", ProjectileType_t::Enemy, 24, true);
-        enemySignals = &MakeSignalPool("enemySignals", 8);
-        bloodPfx = &world.Create("bloodPfx").AddComponent<PoolOfPFX>();
-        for (int i = 0; i < 4; ++i) {
-            GameObject& object = world.Create("bloodPfx_" + std::to_string(i), &bloodPfx->gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            bloodPfx->pfx.push_back(&object.AddComponent<PFX>());
-        }
+        enemySignals = &MakeSignalPool(world, "enemySignals", 8);
+        bloodPfx = &MakePfxPool(world, "bloodPfx", 4);
         enemyPool = &world.Create("enemies").AddComponent<PoolOfEnemies>();
         enemyPool->target = &player.target.transform();
         for (int i = 0; i < 3; ++i) {
@@ -296,8 +275,8 @@ private:
         powerupManager->camShake = &player.camShake;
         powerupManager->weaponPowerups = &world.Create("weaponPowerups").AddComponent<PoolOfPowerups>();
         powerupManager->healthPowerups = &world.Create("healthPowerups").AddComponent<PoolOfPowerups>();
-        powerupManager->weaponSignals = &MakeSignalPool("weaponSignals", 1);
-        powerupManager->healthSignals = &MakeSignalPool("healthSignals", 1);
+        powerupManager->weaponSignals = &MakeSignalPool(world, "weaponSignals", 1);
+        powerupManager->healthSignals = &MakeSignalPool(world, "healthSignals", 1);
         powerupManager->weaponSpawnRate = Curve::Linear({{1.0f, 6.0f}, {2.0f, 3.0f}, {3.0f, 1.0f}});
     }
 

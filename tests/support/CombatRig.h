@@ -10,7 +10,6 @@
 #include "combat/Projectile.h"
 #include "combat/ShootingActor.h"
 #include "effects/Gibber.h"
-#include "flow/Vibration.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SkeletonAnimation.h"
@@ -18,7 +17,9 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/ScenePools.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
 
@@ -85,6 +86,7 @@ private:
 struct CombatWorld {
     CombatContent content;
     TestWorld world;
+    VibrationFront vibrationFront{world.engine};
     GameObject* gibs = nullptr;
 
     CombatWorld() {
@@ -94,15 +96,7 @@ struct CombatWorld {
         LayerTable& layers = world.scene.layers();
         layers.SetMeets("Hitbox", "Hurtbox", true);
         layers.SetMeets("Player", "Hurtbox", true);
-        Vibration::SetService(&world.engine.vibration);
-        Vibration::SetVibration(true);
     }
-    ~CombatWorld() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
-    }
-    CombatWorld(const CombatWorld&) = delete;
-    CombatWorld& operator=(const CombatWorld&) = delete;
 
     // A skeletal character: mesh renderer, animation of the shared model, gibber, then T.
     template <typename T>
@@ -118,31 +112,11 @@ struct CombatWorld {
     // the hurtbox child that lets player shots and shooter bodies recognise it.
     template <typename T = Projectile>
     T& MakeProjectile(const std::string& name, ProjectileType_t type, GameObject* parent, bool hurtByPlayer) {
-        GameObject& object = world.Create(name, parent);
-        object.SetActive(false);
-        object.AddComponent<Sprite>();
-        object.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-        T& projectile = object.AddComponent<T>();
-        projectile.type = type;
-        GameObject& glow = world.Create(name + "_glow", &object);
-        projectile.glow = &glow.AddComponent<Sprite>();
-        if (hurtByPlayer) {
-            GameObject& hurtboxObject = world.Create(name + "_hurtbox", &object);
-            hurtboxObject.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-            projectile.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-            projectile.hurtbox->hurtByType = ProjectileType_t::Player;
-        }
-        return projectile;
+        return testing::MakeProjectile<T>(world, name, type, parent, {hurtByPlayer, true});
     }
 
     PoolOfSprites& MakePool(const std::string& name, ProjectileType_t type, int count, bool hurtByPlayer) {
-        GameObject& object = world.Create(name);
-        PoolOfSprites& pool = object.AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            pool.pooledSprites.push_back(
-                &MakeProjectile(name + "_" + std::to_string(i), type, &object, hurtByPlayer));
-        }
-        return pool;
+        return MakeShotPool(world, name, type, count, {hurtByPlayer, true});
     }
 
     // A stand-in enemy at `position` with `healthPoints`, its hurtbox on a child object.
@@ -158,11 +132,7 @@ struct CombatWorld {
         return enemy;
     }
 
-    [[nodiscard]] int SoundCount(const std::string& group) const {
-        int count = 0;
-        for (const auto& sound : world.device.sounds) count += sound.group == group ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
 };
 
 }  // namespace twintilt::testing
