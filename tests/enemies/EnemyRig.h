@@ -38,6 +38,7 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/CharacterParts.h"
 #include "support/ScenePools.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
@@ -178,10 +179,7 @@ public:
         object.AddComponent<Gibber>().prefix = "gib";
         object.AddComponent<Health>().healthPoints = healthPoints;
         T& enemy = object.AddComponent<T>();
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &object);
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, object, ProjectileType_t::Player);
         GameObject& muzzle = world.Create(name + "_muzzle", &object);
         muzzle.transform().localPosition = {1.0f, 0.5f, 0.0f};
         enemy.projectileShootingPosition = &muzzle.transform();
@@ -190,13 +188,7 @@ public:
             enemy.glowRenderer = &world.Create(name + "_glow", &object).AddComponent<Sprite>();
         }
         enemy.spawnRank = rank;
-        enemy.shotCooldown = 0.0f;
-        enemy.projectileSpeed = 7.0f;
-        enemy.shootSFX = "enemyShoot";
-        enemy.hitSFX = "enemyHit";
-        enemy.killSFX = "enemyKill";
-        enemy.aggressiveDelay = 1000.0f;
-        enemy.bloodColor = {0.6f, 0.0f, 0.0f, 1.0f};
+        TuneEnemyAsContent(enemy);
         pool->enemies.push_back(&enemy);
         return enemy;
     }
@@ -319,10 +311,7 @@ private:
         object.AddComponent<Gibber>().prefix = "gib";
         object.AddComponent<Health>().healthPoints = 3;
         PlayerTarget& body = object.AddComponent<PlayerTarget>();
-        GameObject& hurtboxObject = world.Create("target_hurtbox", &object);
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(world, object, ProjectileType_t::Enemy);
         body.hitSFX = "targetHit";
         body.killSFX = "targetKill";
         return body;

@@ -27,6 +27,7 @@
 #include "platform/Curve.h"
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
+#include "support/CharacterParts.h"
 #include "support/CombatRig.h"
 #include "support/PlayerRig.h"
 #include "support/ScenePools.h"
@@ -222,18 +223,9 @@ private:
     Enemy& MakeEnemy(const std::string& name, GameObject* parent) {
         Enemy& enemy = combat.MakeActor<Enemy>(name, parent);
         enemy.gameObject().AddComponent<Health>().healthPoints = 1;
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
         enemy.projectileShootingPosition = &world.Create(name + "_muzzle", &enemy.gameObject()).transform();
-        enemy.shotCooldown = 0.0f;
-        enemy.projectileSpeed = 7.0f;
-        enemy.shootSFX = "enemyShoot";
-        enemy.hitSFX = "enemyHit";
-        enemy.killSFX = "enemyKill";
-        enemy.aggressiveDelay = 1000.0f;
-        enemy.bloodColor = {0.6f, 0.0f, 0.0f, 1.0f};
+        TuneEnemyAsContent(enemy);
         return enemy;
     }
 

@@ -37,6 +37,7 @@
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
 #include "powerups/WeaponPowerup.h"
+#include "support/CharacterParts.h"
 #include "support/ScenePools.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
@@ -342,10 +343,7 @@ private:
     PlayerTarget& MakeTarget(int healthPoints) {
         PlayerTarget& body = MakeActor<PlayerTarget>("target", &playerManager.gameObject());
         body.gameObject().AddComponent<Health>().healthPoints = healthPoints;
-        GameObject& hurtboxObject = world.Create("target_hurtbox", &body.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(world, body.gameObject(), ProjectileType_t::Enemy);
         body.hitSFX = "targetHit";
         body.healSFX = "targetHeal";
         body.killSFX = "targetKill";
@@ -381,10 +379,7 @@ private:
             const std::string name = "enemy_" + std::to_string(i);
             Enemy& enemy = MakeActor<Enemy>(name, nullptr);
             enemy.gameObject().AddComponent<Health>().healthPoints = 1;
-            GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-            hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-            enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-            enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+            enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
             enemy.projectileShootingPosition =
                 &world.Create(name + "_muzzle", &enemy.gameObject()).transform();
             enemy.shootDelay = 1000.0f;  // they never get to fire

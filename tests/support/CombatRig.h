@@ -17,6 +17,7 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/CharacterParts.h"
 #include "support/ScenePools.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
@@ -125,10 +126,7 @@ struct CombatWorld {
         enemy.transform().SetPosition(position);
         enemy.health = &enemy.gameObject().AddComponent<Health>();
         enemy.health->healthPoints = healthPoints;
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
         return enemy;
     }
 

@@ -15,6 +15,7 @@
 #include "effects/WaveEffect.h"
 #include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
+#include "support/CharacterParts.h"
 #include "support/CombatRig.h"
 #include "support/ScenePools.h"
 
@@ -87,10 +88,7 @@ private:
         TestWorld& w = combat.world;
         PlayerTarget& body = combat.MakeActor<PlayerTarget>("target", &manager.gameObject());
         body.gameObject().AddComponent<Health>().healthPoints = 3;
-        GameObject& hurtboxObject = w.Create("target_hurtbox", &body.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(w, body.gameObject(), ProjectileType_t::Enemy);
         for (const char* level : {"pfx2", "pfx1"}) {
             w.Create(level, &body.gameObject()).AddComponent<ParticleSystem>().looping = true;
         }
