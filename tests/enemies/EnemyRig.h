@@ -232,26 +232,10 @@ public:
         for (int vibration : world.device.vibrations) count += vibration == milliseconds ? 1 : 0;
         return count;
     }
-    [[nodiscard]] int ActiveSignals() const {
-        int count = 0;
-        for (PooledSprite* signal : signals->pooledSprites) count += signal->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int ActiveEnemyShots() const {
-        int count = 0;
-        for (PooledSprite* shot : projectiles->pooledSprites) count += shot->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] static int ActivePfx(const PoolOfPFX& pfxPool) {
-        int count = 0;
-        for (PFX* pfx : pfxPool.pfx) count += pfx->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int ActiveSplats() const {
-        int count = 0;
-        for (PooledSprite* splat : bloodPool->pooledSprites) count += splat->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int ActiveSignals() const { return ActiveMembers(*signals); }
+    [[nodiscard]] int ActiveEnemyShots() const { return ActiveMembers(*projectiles); }
+    [[nodiscard]] static int ActivePfx(const PoolOfPFX& pfxPool) { return ActiveMembers(pfxPool); }
+    [[nodiscard]] int ActiveSplats() const { return ActiveMembers(*bloodPool); }
     // Polar angle of a point in degrees, in [0, 360).
     [[nodiscard]] static float AngleOf(Vector3 point) {
         const float degrees = std::atan2(point.y, point.x) * math::kRad2Deg;

@@ -262,17 +262,9 @@ struct PowerupScene {
         for (const Powerup* pickup : pool.powerups) count += pickup->mainSprite->IsVisible() ? 1 : 0;
         return count;
     }
-    [[nodiscard]] int ActiveSignals(const PoolOfSprites& pool) const {
-        int count = 0;
-        for (const PooledSprite* signal : pool.pooledSprites) count += signal->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int ActiveSignals(const PoolOfSprites& pool) const { return ActiveMembers(pool); }
     [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
-    [[nodiscard]] static int BusyCount(const PoolOfPFX& pool) {
-        int count = 0;
-        for (const PFX* effect : pool.pfx) count += effect->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] static int BusyCount(const PoolOfPFX& pool) { return ActiveMembers(pool); }
     // The running wave rings with this lifetime.
     [[nodiscard]] int WavesOfTime(float time) const {
         int count = 0;

@@ -94,4 +94,16 @@ inline PoolOfSprites& MakeShotPool(TestWorld& world, const std::string& name, Pr
     return pool;
 }
 
+// How many members of a pool are out (active) now.
+inline int ActiveMembers(const PoolOfSprites& pool) {
+    int count = 0;
+    for (const PooledSprite* member : pool.pooledSprites) count += member->IsActive() ? 1 : 0;
+    return count;
+}
+inline int ActiveMembers(const PoolOfPFX& pool) {
+    int count = 0;
+    for (const PFX* member : pool.pfx) count += member->IsActive() ? 1 : 0;
+    return count;
+}
+
 }  // namespace twintilt::testing
