@@ -40,6 +40,7 @@
 #include "platform/SpriteCollection.h"
 #include "support/CharacterParts.h"
 #include "support/ScenePools.h"
+#include "support/SessionDriver.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
 
@@ -68,30 +69,6 @@ private:
     }
 
     const Time* time;
-};
-
-// Feeds the enemy manager the session clock every frame, as the game flow does. Created before
-// the enemies so that it runs first in each frame.
-class SessionDriver : public Component {
-public:
-    EnemyManager* manager = nullptr;
-    bool running = false;
-    float sessionTime = 0.0f;  // seconds
-
-    void Begin() {
-        sessionTime = 0.0f;
-        running = true;
-        manager->OnSessionStart();
-    }
-    void End() {
-        running = false;
-        manager->OnSessionEnd();
-    }
-    void Update() override {
-        if (!running) return;
-        sessionTime += engine().time.deltaTime();
-        manager->OnSessionUpdate(sessionTime);
-    }
 };
 
 // The enemies' side of the game scene and the parts of the player rig they touch: the session
@@ -163,7 +140,7 @@ public:
         manager->bloodPfxPool = bloodPfx;
         manager->explosionPfxPool = explosionPfx;
         manager->projectileHitPfxPool = hitPfx;
-        driver->manager = manager;
+        driver->enemies = manager;
     }
     EnemyRig(const EnemyRig&) = delete;
     EnemyRig& operator=(const EnemyRig&) = delete;

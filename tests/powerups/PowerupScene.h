@@ -39,27 +39,11 @@
 #include "powerups/WeaponPowerup.h"
 #include "support/CharacterParts.h"
 #include "support/ScenePools.h"
+#include "support/SessionDriver.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
 
 namespace twintilt::testing {
-
-// What the game flow does for the managers during a session: the session clock, handed to the
-// enemy manager and then to the powerup manager every frame. Created first, as the game flow is.
-class SessionDriver : public Component {
-public:
-    EnemyManager* enemies = nullptr;
-    PowerupManager* powerups = nullptr;
-    bool running = false;
-    float sessionTime = 0.0f;  // seconds
-
-    void Update() override {
-        if (!running) return;
-        sessionTime += engine().time.deltaTime();
-        enemies->OnSessionUpdate(sessionTime);
-        powerups->UpdateTime(sessionTime);
-    }
-};
 
 // Counts what a pickup raises.
 class PickupListener : public Object {
