@@ -41,6 +41,7 @@
 #include "support/CharacterParts.h"
 #include "support/ScenePools.h"
 #include "support/SessionDriver.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
 
@@ -232,12 +233,8 @@ public:
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name : {"enemyShoot", "enemyHit", "enemyKill", "shoot", "projectileHit",
-                                 "playerBlock", "targetHit", "targetKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        return groups;
+        return StandInSounds({"enemyShoot", "enemyHit", "enemyKill", "shoot", "projectileHit", "playerBlock",
+                              "targetHit", "targetKill"});
     }
 
     SpriteCollection atlas;

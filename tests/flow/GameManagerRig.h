@@ -31,6 +31,7 @@
 #include "support/CombatRig.h"
 #include "support/PlayerRig.h"
 #include "support/ScenePools.h"
+#include "support/StandInSounds.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"
@@ -112,12 +113,9 @@ struct GameSceneRig {
           game(world.Create("gameManager").AddComponent<GameManager>()),
           ratio(world.Create("ratioAdjust").AddComponent<RatioAdjust>()),
           player(combat) {
-        std::vector<SoundGroup> groups = CombatContent::SoundGroups();
-        for (const char* name :
-             {"cursor", "cursorOff", "pause", "troca", "enemyShoot", "enemyHit", "enemyKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        world.engine.sfx.SetGroups(groups);
+        world.engine.sfx.SetGroups(
+            StandInSounds({"cursor", "cursorOff", "pause", "troca", "enemyShoot", "enemyHit", "enemyKill"},
+                          1.0f, CombatContent::SoundGroups()));
 
         BuildEnemies();
         BuildPowerups();

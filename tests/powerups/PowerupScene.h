@@ -40,6 +40,7 @@
 #include "support/CharacterParts.h"
 #include "support/ScenePools.h"
 #include "support/SessionDriver.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
 
@@ -83,13 +84,10 @@ struct PowerupContent {
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name :
-             {"shoot", "weaponShot", "projectileHit", "playerBlock", "targetHit", "targetHeal", "targetKill",
-              "enemyHit", "enemyKill", "powerupHit", "powerupDestroyed"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 0.6f});
-        }
-        return groups;
+        return StandInSounds(
+            {"shoot", "weaponShot", "projectileHit", "playerBlock", "targetHit", "targetHeal", "targetKill",
+             "enemyHit", "enemyKill", "powerupHit", "powerupDestroyed"},
+            0.6f);
     }
 };
 

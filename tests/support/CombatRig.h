@@ -19,6 +19,7 @@
 #include "platform/SpriteCollection.h"
 #include "support/CharacterParts.h"
 #include "support/ScenePools.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
 #include "support/VibrationFront.h"
 
@@ -45,12 +46,8 @@ struct CombatContent {
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name : {"shoot", "shootLeft", "weaponShot", "projectileHit", "playerBlock",
-                                 "targetHit", "targetHeal", "targetKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        return groups;
+        return StandInSounds({"shoot", "shootLeft", "weaponShot", "projectileHit", "playerBlock", "targetHit",
+                              "targetHeal", "targetKill"});
     }
 };
 
