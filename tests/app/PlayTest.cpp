@@ -21,9 +21,7 @@ namespace twintilt::testing {
 namespace {
 
 [[nodiscard]] int Sounds(const ContentWorld& content, const std::string& group) {
-    int count = 0;
-    for (const auto& sound : content.world.device.sounds) count += sound.group == group ? 1 : 0;
-    return count;
+    return content.world.SoundCount(group);
 }
 
 [[nodiscard]] int HighestActiveRank(const GameSceneRefs& refs) {

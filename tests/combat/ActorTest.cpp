@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "CombatRig.h"
 #include "combat/Health.h"
 #include "combat/Hurtbox.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
 #include "combat/ShootingActor.h"
 #include "effects/Gib.h"
+#include "support/CombatRig.h"
 
 namespace twintilt::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
+#include "support/PlayerRig.h"
 
 namespace twintilt::testing {
 namespace {

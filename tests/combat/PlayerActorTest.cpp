@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponMagazine.h"
 #include "platform/Shader.h"
+#include "support/PlayerRig.h"
 
 namespace twintilt::testing {
 namespace {

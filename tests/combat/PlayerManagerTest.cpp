@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PlayerRig.h"
 #include "combat/Weapon.h"
+#include "support/PlayerRig.h"
 
 namespace twintilt::testing {
 namespace {
@@ -35,17 +35,8 @@ protected:
     [[nodiscard]] static Projectile& Member(PoolOfSprites& pool, int index) {
         return *static_cast<Projectile*>(pool.pooledSprites[static_cast<std::size_t>(index)]);
     }
-    [[nodiscard]] int ActiveSplats() const {
-        int count = 0;
-        for (PooledSprite* splat : rig.bloodSplatter.bloodPool->pooledSprites)
-            count += splat->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int ActiveBursts() const {
-        int count = 0;
-        for (PFX* burst : rig.explosionPfx.pfx) count += burst->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int ActiveSplats() const { return ActiveMembers(*rig.bloodSplatter.bloodPool); }
+    [[nodiscard]] int ActiveBursts() const { return ActiveMembers(rig.explosionPfx); }
     void TapAt(float x) {
         world.Touch(0, TouchPhase::Began, x, 300.0f);
         world.Step();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "CombatRig.h"
 #include "combat/Projectile.h"
 #include "combat/ShootingActor.h"
 #include "effects/CamShakeManager.h"
@@ -10,6 +9,7 @@
 #include "enemies/WarningSignal.h"
 #include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
+#include "support/CombatRig.h"
 
 namespace twintilt::testing {
 namespace {

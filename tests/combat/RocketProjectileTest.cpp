@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "CombatRig.h"
 #include "combat/RocketProjectile.h"
 #include "effects/PFX.h"
 #include "effects/PoolOfPFX.h"
 #include "enemies/Enemy.h"
 #include "platform/ParticleSystem.h"
+#include "support/CharacterParts.h"
+#include "support/CombatRig.h"
 
 namespace twintilt::testing {
 namespace {
@@ -44,10 +45,7 @@ protected:
     Enemy& MakeEnemy(const std::string& name, Vector3 position) {
         Enemy& enemy = combat.MakeActor<Enemy>(name);
         enemy.gameObject().AddComponent<Health>().healthPoints = 10;
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
         enemy.transform().SetPosition(position);
         enemy.SetAreaRadius(position.Magnitude());
         enemy.aggressiveDelay = 100.0f;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CombatRig.h"
 #include "combat/WeaponMagazine.h"
 #include "combat/WeaponUI.h"
 #include "platform/Shader.h"
+#include "support/CombatRig.h"
 
 namespace twintilt::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "content/AssetLibrary.h"
 #include "content/GameScene.h"
-#include "flow/Vibration.h"
 #include "platform/Log.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
 
@@ -18,6 +18,7 @@ struct ContentWorld {
     AssetLibrary assets;
     TestWorld world;
     GameSceneRefs refs;
+    VibrationFront vibrationFront;
 
     static std::filesystem::path DataDirectory() {
         return std::filesystem::path(TWINTILT_SOURCE_DIR) / "data";
@@ -26,10 +27,6 @@ struct ContentWorld {
     explicit ContentWorld(const GameSceneOptions& options = {},
                           const std::filesystem::path& dataDirectory = DataDirectory()) {
         refs = BuildGameScene(world.scene, assets, dataDirectory, options);
-    }
-    ~ContentWorld() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
     }
     ContentWorld(const ContentWorld&) = delete;
     ContentWorld& operator=(const ContentWorld&) = delete;
@@ -55,12 +52,7 @@ struct ContentWorld {
     // Steps until `done` holds, at most `seconds` of frames; true when it came.
     template <typename Done>
     bool StepUntil(Done done, float seconds) {
-        const int frames = static_cast<int>(seconds / world.device.frameTime + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
+        return world.StepUntil(done, seconds);
     }
 };
 

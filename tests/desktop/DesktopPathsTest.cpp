@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "app/DesktopPaths.h"
+#include "support/ScratchFolder.h"
 
 namespace twintilt {
 namespace {

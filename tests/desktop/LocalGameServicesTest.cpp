@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "LockHolder.h"
-#include "ScratchFolder.h"
 #include "app/replay/RecordingDevice.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayKeeper.h"
@@ -17,6 +16,7 @@
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServices.h"
+#include "support/ScratchFolder.h"
 
 namespace twintilt {
 namespace {

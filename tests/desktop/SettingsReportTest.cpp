@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "app/SettingsReport.h"
+#include "support/ScratchFolder.h"
 
 namespace twintilt {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "LockHolder.h"
-#include "ScratchFolder.h"
 #include "backends/sdl/SqliteLeaderboard.h"
+#include "support/ScratchFolder.h"
 
 namespace twintilt {
 namespace {

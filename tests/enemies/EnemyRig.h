@@ -29,7 +29,6 @@
 #include "enemies/Rate.h"
 #include "enemies/SpawnAngleManager.h"
 #include "enemies/WarningSignal.h"
-#include "flow/Vibration.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/MeshRenderer.h"
@@ -39,7 +38,12 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/CharacterParts.h"
+#include "support/ScenePools.h"
+#include "support/SessionDriver.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
 
@@ -68,30 +72,6 @@ private:
     const Time* time;
 };
 
-// Feeds the enemy manager the session clock every frame, as the game flow does. Created before
-// the enemies so that it runs first in each frame.
-class SessionDriver : public Component {
-public:
-    EnemyManager* manager = nullptr;
-    bool running = false;
-    float sessionTime = 0.0f;  // seconds
-
-    void Begin() {
-        sessionTime = 0.0f;
-        running = true;
-        manager->OnSessionStart();
-    }
-    void End() {
-        running = false;
-        manager->OnSessionEnd();
-    }
-    void Update() override {
-        if (!running) return;
-        sessionTime += engine().time.deltaTime();
-        manager->OnSessionUpdate(sessionTime);
-    }
-};
-
 // The enemies' side of the game scene and the parts of the player rig they touch: the session
 // driver, the camera pivot rolled by the gyro (its camera carries the wave effect), the camera
 // shake, the particle pools, the blood splatter, the target body at the centre, the two shooters
@@ -110,8 +90,6 @@ public:
         LayerTable& layers = world.scene.layers();
         layers.SetMeets("Hitbox", "Hurtbox", true);
         layers.SetMeets("Player", "Hurtbox", true);
-        Vibration::SetService(&world.engine.vibration);
-        Vibration::SetVibration(true);
 
         atlas.name = "characters";
         for (const char* frame : {"gib_arm", "gib_leg", "gib_head", "gib_hand", "gib_foot", "gib_eye"}) {
@@ -133,18 +111,20 @@ public:
         camShake->cameraTransform = &camera->transform();
         gyro = &world.Create("gyro").AddComponent<Gyro>();
         gyro->cameraTransform = &pivot.transform();
-        bloodPfx = &MakePfxPool("bloodPfx", 4);
-        explosionPfx = &MakePfxPool("explosionPfx", 4);
-        hitPfx = &MakePfxPool("hitPfx", 6);
-        bloodSplatter = &MakeBloodSplatter();
+        bloodPfx = &MakePfxPool(world, "bloodPfx", 4);
+        explosionPfx = &MakePfxPool(world, "explosionPfx", 4);
+        hitPfx = &MakePfxPool(world, "hitPfx", 6);
+        bloodSplatter = &MakeBloodSplatter(world, 6);
+        bloodPool = bloodSplatter->bloodPool;
         target = &MakeTarget();
         left = &MakeShooter("playerOne", -4.0f, -12.0f);
         right = &MakeShooter("playerTwo", 4.0f, 12.0f);
 
         angles = &world.Create("spawnAngles").AddComponent<SpawnAngleManager>();
         rate = &world.Create("spawnRate").AddComponent<Rate>();
-        projectiles = &MakeProjectilePool("enemyShots", ProjectileType_t::Enemy, kEnemyShots, true);
-        signals = &MakeSignalPool();
+        projectiles =
+            &MakeShotPool(world, "enemyShots", ProjectileType_t::Enemy, kEnemyShots, {.hurtByPlayer = true});
+        signals = &MakeSignalPool(world, "warningSignals", kSignals, "signal");
         GameObject& enemies = world.Create("enemies");
         pool = &enemies.AddComponent<PoolOfEnemies>();
         pool->target = &target->transform();
@@ -161,11 +141,7 @@ public:
         manager->bloodPfxPool = bloodPfx;
         manager->explosionPfxPool = explosionPfx;
         manager->projectileHitPfxPool = hitPfx;
-        driver->manager = manager;
-    }
-    ~EnemyRig() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
+        driver->enemies = manager;
     }
     EnemyRig(const EnemyRig&) = delete;
     EnemyRig& operator=(const EnemyRig&) = delete;
@@ -181,10 +157,7 @@ public:
         object.AddComponent<Gibber>().prefix = "gib";
         object.AddComponent<Health>().healthPoints = healthPoints;
         T& enemy = object.AddComponent<T>();
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &object);
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, object, ProjectileType_t::Player);
         GameObject& muzzle = world.Create(name + "_muzzle", &object);
         muzzle.transform().localPosition = {1.0f, 0.5f, 0.0f};
         enemy.projectileShootingPosition = &muzzle.transform();
@@ -193,13 +166,7 @@ public:
             enemy.glowRenderer = &world.Create(name + "_glow", &object).AddComponent<Sprite>();
         }
         enemy.spawnRank = rank;
-        enemy.shotCooldown = 0.0f;
-        enemy.projectileSpeed = 7.0f;
-        enemy.shootSFX = "enemyShoot";
-        enemy.hitSFX = "enemyHit";
-        enemy.killSFX = "enemyKill";
-        enemy.aggressiveDelay = 1000.0f;
-        enemy.bloodColor = {0.6f, 0.0f, 0.0f, 1.0f};
+        TuneEnemyAsContent(enemy);
         pool->enemies.push_back(&enemy);
         return enemy;
     }
@@ -237,36 +204,16 @@ public:
         return *shot;
     }
 
-    [[nodiscard]] int SoundCount(const std::string& group) const {
-        int count = 0;
-        for (const auto& sound : world.device.sounds) count += sound.group == group ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
     [[nodiscard]] int VibrationCount(int milliseconds) const {
         int count = 0;
         for (int vibration : world.device.vibrations) count += vibration == milliseconds ? 1 : 0;
         return count;
     }
-    [[nodiscard]] int ActiveSignals() const {
-        int count = 0;
-        for (PooledSprite* signal : signals->pooledSprites) count += signal->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int ActiveEnemyShots() const {
-        int count = 0;
-        for (PooledSprite* shot : projectiles->pooledSprites) count += shot->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] static int ActivePfx(const PoolOfPFX& pfxPool) {
-        int count = 0;
-        for (PFX* pfx : pfxPool.pfx) count += pfx->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int ActiveSplats() const {
-        int count = 0;
-        for (PooledSprite* splat : bloodPool->pooledSprites) count += splat->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int ActiveSignals() const { return ActiveMembers(*signals); }
+    [[nodiscard]] int ActiveEnemyShots() const { return ActiveMembers(*projectiles); }
+    [[nodiscard]] static int ActivePfx(const PoolOfPFX& pfxPool) { return ActiveMembers(pfxPool); }
+    [[nodiscard]] int ActiveSplats() const { return ActiveMembers(*bloodPool); }
     // Polar angle of a point in degrees, in [0, 360).
     [[nodiscard]] static float AngleOf(Vector3 point) {
         const float degrees = std::atan2(point.y, point.x) * math::kRad2Deg;
@@ -286,17 +233,14 @@ public:
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name : {"enemyShoot", "enemyHit", "enemyKill", "shoot", "projectileHit",
-                                 "playerBlock", "targetHit", "targetKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        return groups;
+        return StandInSounds({"enemyShoot", "enemyHit", "enemyKill", "shoot", "projectileHit", "playerBlock",
+                              "targetHit", "targetKill"});
     }
 
     SpriteCollection atlas;
     SkeletonData skeleton;
     TestWorld world;
+    VibrationFront vibrationFront{world.engine};
     SessionDriver* driver = nullptr;
     Camera* camera = nullptr;
     WaveEffect* waves = nullptr;
@@ -318,28 +262,6 @@ public:
     EnemyManager* manager = nullptr;
 
 private:
-    PoolOfPFX& MakePfxPool(const std::string& name, int count) {
-        PoolOfPFX& pfxPool = world.Create(name).AddComponent<PoolOfPFX>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pfxPool.gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            pfxPool.pfx.push_back(&object.AddComponent<PFX>());
-        }
-        return pfxPool;
-    }
-
-    BloodSplatter& MakeBloodSplatter() {
-        BloodSplatter& splatter = world.Create("bloodSplatter").AddComponent<BloodSplatter>();
-        bloodPool = &world.Create("bloodPool").AddComponent<PoolOfSprites>();
-        for (int i = 0; i < 6; ++i) {
-            GameObject& splat = world.Create("splat_" + std::to_string(i), &bloodPool->gameObject());
-            splat.AddComponent<Sprite>();
-            bloodPool->pooledSprites.push_back(&splat.AddComponent<PooledSprite>());
-        }
-        splatter.bloodPool = bloodPool;
-        return splatter;
-    }
-
     PlayerTarget& MakeTarget() {
         GameObject& object = world.Create("target");
         object.AddComponent<MeshRenderer>();
@@ -347,10 +269,7 @@ private:
         object.AddComponent<Gibber>().prefix = "gib";
         object.AddComponent<Health>().healthPoints = 3;
         PlayerTarget& body = object.AddComponent<PlayerTarget>();
-        GameObject& hurtboxObject = world.Create("target_hurtbox", &object);
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(world, object, ProjectileType_t::Enemy);
         body.hitSFX = "targetHit";
         body.killSFX = "targetKill";
         return body;
@@ -368,44 +287,10 @@ private:
         shooter.projectileShootingPosition = &world.Create(name + "_muzzle", &object).transform();
         shooter.projectileSpeed = speed;
         shooter.projectilePool =
-            &MakeProjectilePool(name + "_shots", ProjectileType_t::Player, kPlayerShots, false);
+            &MakeShotPool(world, name + "_shots", ProjectileType_t::Player, kPlayerShots);
         shooter.shootSFX = "shoot";
         shooter.blockProjectileType = ProjectileType_t::Player;
         return shooter;
-    }
-
-    PoolOfSprites& MakeProjectilePool(const std::string& name, ProjectileType_t type, int count,
-                                      bool hurtByPlayer) {
-        PoolOfSprites& shots = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            const std::string shotName = name + "_" + std::to_string(i);
-            GameObject& object = world.Create(shotName, &shots.gameObject());
-            object.AddComponent<Sprite>();
-            object.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-            Projectile& shot = object.AddComponent<Projectile>();
-            shot.type = type;
-            shot.glow = &world.Create(shotName + "_glow", &object).AddComponent<Sprite>();
-            if (hurtByPlayer) {
-                GameObject& hurtboxObject = world.Create(shotName + "_hurtbox", &object);
-                hurtboxObject.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-                shot.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-                shot.hurtbox->hurtByType = ProjectileType_t::Player;
-            }
-            shots.pooledSprites.push_back(&shot);
-        }
-        return shots;
-    }
-
-    PoolOfSprites& MakeSignalPool() {
-        PoolOfSprites& signalPool = world.Create("warningSignals").AddComponent<PoolOfSprites>();
-        for (int i = 0; i < kSignals; ++i) {
-            GameObject& object = world.Create("signal_" + std::to_string(i), &signalPool.gameObject());
-            object.AddComponent<Sprite>();
-            WarningSignal& signal = object.AddComponent<WarningSignal>();
-            signal.back = &world.Create("signal_back_" + std::to_string(i), &object).AddComponent<Sprite>();
-            signalPool.pooledSprites.push_back(&signal);
-        }
-        return signalPool;
     }
 };
 

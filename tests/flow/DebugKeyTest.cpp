@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "flow/GameManagerRig.h"
+#include "support/GameManagerRig.h"
 
 namespace twintilt::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "flow/GameManagerRig.h"
+#include "support/GameManagerRig.h"
 
 namespace twintilt::testing {
 namespace {

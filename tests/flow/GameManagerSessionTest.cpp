@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BuildInfo.h"
-#include "flow/GameManagerRig.h"
+#include "support/GameManagerRig.h"
 
 namespace twintilt::testing {
 namespace {

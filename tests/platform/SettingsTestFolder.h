@@ -3,30 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "support/ScratchFolder.h"
 
 namespace twintilt {
 
 // A fresh folder holding the settings file under test, removed with everything in it afterwards.
 struct SettingsTestFolder {
-    SettingsTestFolder() {
-        std::random_device entropy;
-        folder = std::filesystem::temp_directory_path() /
-                 ("twintilt-settings-test-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
-        std::filesystem::create_directories(folder);
-        file = folder / "settings.txt";
-    }
-    ~SettingsTestFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    SettingsTestFolder(const SettingsTestFolder&) = delete;
-    SettingsTestFolder& operator=(const SettingsTestFolder&) = delete;
-
     static void WriteFile(const std::filesystem::path& at, const std::string& bytes) {
         std::ofstream out(at, std::ios::binary);
         out << bytes;
@@ -45,8 +31,9 @@ struct SettingsTestFolder {
         return names;
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path file;
+    ScratchFolder scratch{"settings-test"};
+    std::filesystem::path folder = scratch.Path();
+    std::filesystem::path file = folder / "settings.txt";
 };
 
 }  // namespace twintilt

@@ -23,7 +23,6 @@
 #include "enemies/Rate.h"
 #include "enemies/SpawnAngleManager.h"
 #include "enemies/WarningSignal.h"
-#include "flow/Vibration.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/Curve.h"
@@ -38,26 +37,14 @@
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
 #include "powerups/WeaponPowerup.h"
+#include "support/CharacterParts.h"
+#include "support/ScenePools.h"
+#include "support/SessionDriver.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
-
-// What the game flow does for the managers during a session: the session clock, handed to the
-// enemy manager and then to the powerup manager every frame. Created first, as the game flow is.
-class SessionDriver : public Component {
-public:
-    EnemyManager* enemies = nullptr;
-    PowerupManager* powerups = nullptr;
-    bool running = false;
-    float sessionTime = 0.0f;  // seconds
-
-    void Update() override {
-        if (!running) return;
-        sessionTime += engine().time.deltaTime();
-        enemies->OnSessionUpdate(sessionTime);
-        powerups->UpdateTime(sessionTime);
-    }
-};
 
 // Counts what a pickup raises.
 class PickupListener : public Object {
@@ -97,13 +84,10 @@ struct PowerupContent {
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name :
-             {"shoot", "weaponShot", "projectileHit", "playerBlock", "targetHit", "targetHeal", "targetKill",
-              "enemyHit", "enemyKill", "powerupHit", "powerupDestroyed"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 0.6f});
-        }
-        return groups;
+        return StandInSounds(
+            {"shoot", "weaponShot", "projectileHit", "playerBlock", "targetHit", "targetHeal", "targetKill",
+             "enemyHit", "enemyKill", "powerupHit", "powerupDestroyed"},
+            0.6f);
     }
 };
 
@@ -116,6 +100,7 @@ struct PowerupContent {
 struct PowerupScene {
     PowerupContent content;
     TestWorld world;
+    VibrationFront vibrationFront{world.engine};
 
     SessionDriver& driver;
     Camera& camera;
@@ -151,8 +136,8 @@ struct PowerupScene {
           camera(world.Create("camera").AddComponent<Camera>()),
           waves(camera.gameObject().AddComponent<WaveEffect>()),
           camShake(world.Create("camShake").AddComponent<CamShakeManager>()),
-          hitPfx(MakePfxPool("hitPfx")),
-          destroyedPfx(MakePfxPool("destroyedPfx")),
+          hitPfx(MakePfxPool(world, "hitPfx", 3)),
+          destroyedPfx(MakePfxPool(world, "destroyedPfx", 3)),
           playerManager(world.Create("playerManager").AddComponent<PlayerManager>()),
           target(MakeTarget(targetHealth)),
           left(MakeShooter("playerOne", -12.0f)),
@@ -160,12 +145,12 @@ struct PowerupScene {
           weapon(MakeWeapon()),
           angles(world.Create("spawnAngles").AddComponent<SpawnAngleManager>()),
           spawnRate(world.Create("spawnRate").AddComponent<Rate>()),
-          enemyShots(MakeShotPool("enemyShots", ProjectileType_t::Enemy, 4)),
-          enemySignals(MakeSignalPool("enemySignals", 2)),
+          enemyShots(MakeShotPool(world, "enemyShots", ProjectileType_t::Enemy, 4)),
+          enemySignals(MakeSignalPool(world, "enemySignals", 2)),
           enemyPool(MakeEnemyPool()),
           enemyManager(world.Create("enemyManager").AddComponent<EnemyManager>()),
-          weaponSignals(MakeSignalPool("weaponSignals", kPickupsPerKind)),
-          healthSignals(MakeSignalPool("healthSignals", kPickupsPerKind)),
+          weaponSignals(MakeSignalPool(world, "weaponSignals", kPickupsPerKind)),
+          healthSignals(MakeSignalPool(world, "healthSignals", kPickupsPerKind)),
           weaponPowerups(MakePickupPool<WeaponPowerup>("weaponPowerups", "rapid")),
           healthPowerups(MakePickupPool<HealthPowerup>("healthPowerups", "heart")),
           powerups(world.Create("powerupManager").AddComponent<PowerupManager>()) {
@@ -173,8 +158,6 @@ struct PowerupScene {
         LayerTable& layers = world.scene.layers();
         layers.SetMeets("Hitbox", "Hurtbox", true);
         layers.SetMeets("Player", "Hurtbox", true);
-        Vibration::SetService(&world.engine.vibration);
-        Vibration::SetVibration(true);
 
         camera.orthographicSize = 14.0f;
         camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
@@ -220,10 +203,6 @@ struct PowerupScene {
         powerups.waveRadius = 6.0f;
         for (Powerup* pickup : weaponPowerups.powerups) static_cast<WeaponPowerup*>(pickup)->weapon = &weapon;
     }
-    ~PowerupScene() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
-    }
     PowerupScene(const PowerupScene&) = delete;
     PowerupScene& operator=(const PowerupScene&) = delete;
 
@@ -265,21 +244,9 @@ struct PowerupScene {
         for (const Powerup* pickup : pool.powerups) count += pickup->mainSprite->IsVisible() ? 1 : 0;
         return count;
     }
-    [[nodiscard]] int ActiveSignals(const PoolOfSprites& pool) const {
-        int count = 0;
-        for (const PooledSprite* signal : pool.pooledSprites) count += signal->IsActive() ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] int SoundCount(const std::string& group) const {
-        int count = 0;
-        for (const auto& sound : world.device.sounds) count += sound.group == group ? 1 : 0;
-        return count;
-    }
-    [[nodiscard]] static int BusyCount(const PoolOfPFX& pool) {
-        int count = 0;
-        for (const PFX* effect : pool.pfx) count += effect->IsActive() ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int ActiveSignals(const PoolOfSprites& pool) const { return ActiveMembers(pool); }
+    [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
+    [[nodiscard]] static int BusyCount(const PoolOfPFX& pool) { return ActiveMembers(pool); }
     // The running wave rings with this lifetime.
     [[nodiscard]] int WavesOfTime(float time) const {
         int count = 0;
@@ -297,12 +264,7 @@ struct PowerupScene {
     // Steps until `done` holds, at most `seconds`; true when it came.
     template <typename Done>
     bool StepUntil(Done done, float seconds) {
-        const int frames = static_cast<int>(seconds / world.device.frameTime + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     // A shot of `shooter` placed just short of the pickup and flying into it; steps until it is
@@ -344,16 +306,6 @@ struct PowerupScene {
     }
 
 private:
-    PoolOfPFX& MakePfxPool(const std::string& name) {
-        PoolOfPFX& pool = world.Create(name).AddComponent<PoolOfPFX>();
-        for (int i = 0; i < 3; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pool.gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            pool.pfx.push_back(&object.AddComponent<PFX>());
-        }
-        return pool;
-    }
-
     template <typename T>
     T& MakeActor(const std::string& name, GameObject* parent) {
         GameObject& object = world.Create(name, parent);
@@ -362,31 +314,10 @@ private:
         return object.AddComponent<T>();
     }
 
-    Projectile& MakeShot(const std::string& name, ProjectileType_t type, GameObject* parent) {
-        GameObject& object = world.Create(name, parent);
-        object.AddComponent<Sprite>();
-        object.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-        Projectile& shot = object.AddComponent<Projectile>();
-        shot.type = type;
-        shot.glow = &world.Create(name + "_glow", &object).AddComponent<Sprite>();
-        return shot;
-    }
-
-    PoolOfSprites& MakeShotPool(const std::string& name, ProjectileType_t type, int count) {
-        PoolOfSprites& pool = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            pool.pooledSprites.push_back(&MakeShot(name + "_" + std::to_string(i), type, &pool.gameObject()));
-        }
-        return pool;
-    }
-
     PlayerTarget& MakeTarget(int healthPoints) {
         PlayerTarget& body = MakeActor<PlayerTarget>("target", &playerManager.gameObject());
         body.gameObject().AddComponent<Health>().healthPoints = healthPoints;
-        GameObject& hurtboxObject = world.Create("target_hurtbox", &body.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(world, body.gameObject(), ProjectileType_t::Enemy);
         body.hitSFX = "targetHit";
         body.healSFX = "targetHeal";
         body.killSFX = "targetKill";
@@ -400,14 +331,14 @@ private:
         shooter.projectileShootingPosition =
             &world.Create(name + "_muzzle", &shooter.gameObject()).transform();
         shooter.projectileSpeed = speed;
-        shooter.projectilePool = &MakeShotPool(name + "_shots", ProjectileType_t::Player, 4);
+        shooter.projectilePool = &MakeShotPool(world, name + "_shots", ProjectileType_t::Player, 4);
         shooter.shootSFX = "shoot";
         return shooter;
     }
 
     Weapon& MakeWeapon() {
         Weapon& rapid = world.Create("rapid").AddComponent<Weapon>();
-        rapid.projectiles = &MakeShotPool("rapid_shots", ProjectileType_t::Player, 4);
+        rapid.projectiles = &MakeShotPool(world, "rapid_shots", ProjectileType_t::Player, 4);
         rapid.icon = "rapid";
         rapid.sfxGroup = "weaponShot";
         rapid.cooldown = 0.05f;
@@ -416,28 +347,13 @@ private:
         return rapid;
     }
 
-    PoolOfSprites& MakeSignalPool(const std::string& name, int count) {
-        PoolOfSprites& pool = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pool.gameObject());
-            object.AddComponent<Sprite>();
-            WarningSignal& signal = object.AddComponent<WarningSignal>();
-            signal.back = &world.Create(name + "_back_" + std::to_string(i), &object).AddComponent<Sprite>();
-            pool.pooledSprites.push_back(&signal);
-        }
-        return pool;
-    }
-
     PoolOfEnemies& MakeEnemyPool() {
         PoolOfEnemies& pool = world.Create("enemyPool").AddComponent<PoolOfEnemies>();
         for (int i = 0; i < kEnemies; ++i) {
             const std::string name = "enemy_" + std::to_string(i);
             Enemy& enemy = MakeActor<Enemy>(name, nullptr);
             enemy.gameObject().AddComponent<Health>().healthPoints = 1;
-            GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-            hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-            enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-            enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+            enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
             enemy.projectileShootingPosition =
                 &world.Create(name + "_muzzle", &enemy.gameObject()).transform();
             enemy.shootDelay = 1000.0f;  // they never get to fire

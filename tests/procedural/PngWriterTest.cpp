@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/procedural/PngWriter.h"
-#include "procedural/StoredPng.h"
+#include "support/StoredPng.h"
 
 namespace twintilt {
 namespace {

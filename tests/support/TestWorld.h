@@ -40,6 +40,24 @@ struct TestWorld {
         Touch(fingerId, TouchPhase::Ended, x, y);
     }
     void Key(KeyCode key, bool down) { device.SetKey(key, down); }
+
+    // Steps until `done` holds, at most `seconds` of frames; true when it came.
+    template <typename Done>
+    bool StepUntil(Done done, float seconds) {
+        const int frames = static_cast<int>(seconds / device.frameTime + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    // How often the sound group was played so far.
+    [[nodiscard]] int SoundCount(const std::string& group) const {
+        int count = 0;
+        for (const auto& sound : device.sounds) count += sound.group == group ? 1 : 0;
+        return count;
+    }
 };
 
 }  // namespace twintilt::testing

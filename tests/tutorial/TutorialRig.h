@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/MathUtil.h"
-#include "flow/GameManagerRig.h"
+#include "support/GameManagerRig.h"
 
 namespace twintilt::testing {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "backends/sdl/SqliteLeaderboard.h"
-#include "procedural/StoredPng.h"
+#include "support/ScratchFolder.h"
+#include "support/StoredPng.h"
 #include "support/XServer.h"
 #include "window/WindowRun.h"
 
@@ -56,7 +57,8 @@ std::string Bytes(const fs::path& file) {
 TEST(LeaderboardWindow, ADamagedBoardIsKeptAsideAndTheBoardSaysSoOverAHiddenMenu) {
     const testing::XServer& x = testing::XServer::Shared();
     if (x.display.empty()) GTEST_SKIP() << x.whyNot;
-    const fs::path folder = fs::temp_directory_path() / ("twintilt-board-window-" + std::to_string(getpid()));
+    const ScratchFolder scratch{"board-window"};
+    const fs::path& folder = scratch.Path();
     const fs::path boards = folder / "data" / "twintilt";
     fs::create_directories(boards);
     const std::string garbage(4096, 'Z');
@@ -89,9 +91,6 @@ TEST(LeaderboardWindow, ADamagedBoardIsKeptAsideAndTheBoardSaysSoOverAHiddenMenu
     // The warning sits under the title, and the empty board hides the menu's start button behind it.
     EXPECT_GT(OrangeIn(*shot, {440, 175, 840, 205}), 300u);
     EXPECT_LE(SpreadIn(*shot, {300, 250, 980, 550}), 12);
-
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "platform/SkeletonData.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
-#include "procedural/StoredPng.h"
+#include "support/StoredPng.h"
 #include "support/XServer.h"
 
 namespace twintilt {

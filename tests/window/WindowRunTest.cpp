@@ -9,9 +9,9 @@
 
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SqliteLeaderboard.h"
-#include "procedural/StoredPng.h"
-#include "window/WindowRun.h"
+#include "support/StoredPng.h"
 #include "support/XServer.h"
+#include "window/WindowRun.h"
 
 namespace twintilt {
 namespace {

@@ -19,10 +19,10 @@
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "content/AssetLibrary.h"
 #include "content/GameScene.h"
-#include "desktop/ScratchFolder.h"
 #include "flow/Vibration.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "support/ScratchFolder.h"
 
 namespace twintilt::testing {
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatRig.h"
-#include "combat/PlayerRig.h"
 #include "effects/BlackTransition.h"
 #include "effects/Transition.h"
 #include "effects/TransitionManager.h"
@@ -29,6 +27,11 @@
 #include "platform/Curve.h"
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
+#include "support/CharacterParts.h"
+#include "support/CombatRig.h"
+#include "support/PlayerRig.h"
+#include "support/ScenePools.h"
+#include "support/StandInSounds.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"
@@ -110,12 +113,9 @@ struct GameSceneRig {
           game(world.Create("gameManager").AddComponent<GameManager>()),
           ratio(world.Create("ratioAdjust").AddComponent<RatioAdjust>()),
           player(combat) {
-        std::vector<SoundGroup> groups = CombatContent::SoundGroups();
-        for (const char* name :
-             {"cursor", "cursorOff", "pause", "troca", "enemyShoot", "enemyHit", "enemyKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        world.engine.sfx.SetGroups(groups);
+        world.engine.sfx.SetGroups(
+            StandInSounds({"cursor", "cursorOff", "pause", "troca", "enemyShoot", "enemyHit", "enemyKill"},
+                          1.0f, CombatContent::SoundGroups()));
 
         BuildEnemies();
         BuildPowerups();
@@ -155,12 +155,7 @@ struct GameSceneRig {
     // --- driving ---
     template <typename Done>
     bool StepUntil(Done done, float seconds) {
-        const int frames = static_cast<int>(seconds / world.device.frameTime + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     // A real touch on a screen button: its area's centre in screen pixels, began and ended.
@@ -226,31 +221,10 @@ private:
     Enemy& MakeEnemy(const std::string& name, GameObject* parent) {
         Enemy& enemy = combat.MakeActor<Enemy>(name, parent);
         enemy.gameObject().AddComponent<Health>().healthPoints = 1;
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
         enemy.projectileShootingPosition = &world.Create(name + "_muzzle", &enemy.gameObject()).transform();
-        enemy.shotCooldown = 0.0f;
-        enemy.projectileSpeed = 7.0f;
-        enemy.shootSFX = "enemyShoot";
-        enemy.hitSFX = "enemyHit";
-        enemy.killSFX = "enemyKill";
-        enemy.aggressiveDelay = 1000.0f;
-        enemy.bloodColor = {0.6f, 0.0f, 0.0f, 1.0f};
+        TuneEnemyAsContent(enemy);
         return enemy;
-    }
-
-    PoolOfSprites& MakeSignalPool(const std::string& name, int count) {
-        PoolOfSprites& pool = world.Create(name).AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = world.Create(name + "_" + std::to_string(i), &pool.gameObject());
-            object.AddComponent<Sprite>();
-            WarningSignal& signal = object.AddComponent<WarningSignal>();
-            signal.back = &world.Create(name + "_back_" + std::to_string(i), &object).AddComponent<Sprite>();
-            pool.pooledSprites.push_back(&signal);
-        }
-        return pool;
     }
 
     void BuildEnemies() {
@@ -259,13 +233,8 @@ private:
         rate->introCurve = Curve::Linear({{0.0f, 2.0f}, {600.0f, 2.0f}});
         rate->endCurve = Curve::Linear({{0.0f, 2.0f}, {10.0f, 2.0f}});
         enemyShots = &combat.MakePool("enemyShots", ProjectileType_t::Enemy, 24, true);
-        enemySignals = &MakeSignalPool("enemySignals", 8);
-        bloodPfx = &world.Create("bloodPfx").AddComponent<PoolOfPFX>();
-        for (int i = 0; i < 4; ++i) {
-            GameObject& object = world.Create("bloodPfx_" + std::to_string(i), &bloodPfx->gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            bloodPfx->pfx.push_back(&object.AddComponent<PFX>());
-        }
+        enemySignals = &MakeSignalPool(world, "enemySignals", 8);
+        bloodPfx = &MakePfxPool(world, "bloodPfx", 4);
         enemyPool = &world.Create("enemies").AddComponent<PoolOfEnemies>();
         enemyPool->target = &player.target.transform();
         for (int i = 0; i < 3; ++i) {
@@ -296,8 +265,8 @@ private:
         powerupManager->camShake = &player.camShake;
         powerupManager->weaponPowerups = &world.Create("weaponPowerups").AddComponent<PoolOfPowerups>();
         powerupManager->healthPowerups = &world.Create("healthPowerups").AddComponent<PoolOfPowerups>();
-        powerupManager->weaponSignals = &MakeSignalPool("weaponSignals", 1);
-        powerupManager->healthSignals = &MakeSignalPool("healthSignals", 1);
+        powerupManager->weaponSignals = &MakeSignalPool(world, "weaponSignals", 1);
+        powerupManager->healthSignals = &MakeSignalPool(world, "healthSignals", 1);
         powerupManager->weaponSpawnRate = Curve::Linear({{1.0f, 6.0f}, {2.0f, 3.0f}, {3.0f, 1.0f}});
     }
 

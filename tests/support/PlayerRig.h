@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "CombatRig.h"
 #include "combat/Gyro.h"
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
@@ -16,6 +15,9 @@
 #include "effects/WaveEffect.h"
 #include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
+#include "support/CharacterParts.h"
+#include "support/CombatRig.h"
+#include "support/ScenePools.h"
 
 namespace twintilt::testing {
 
@@ -46,9 +48,9 @@ struct PlayerRig {
           waves(camera.gameObject().AddComponent<WaveEffect>()),
           camShake(world.world.Create("camShake").AddComponent<CamShakeManager>()),
           gyro(world.world.Create("gyro").AddComponent<Gyro>()),
-          hitPfx(MakePfxPool("hitPfx", 4)),
-          explosionPfx(MakePfxPool("explosionPfx", 2)),
-          bloodSplatter(MakeBloodSplatter()),
+          hitPfx(MakePfxPool(world.world, "hitPfx", 4)),
+          explosionPfx(MakePfxPool(world.world, "explosionPfx", 2)),
+          bloodSplatter(MakeBloodSplatter(world.world, 4)),
           manager(world.world.Create("playerManager").AddComponent<PlayerManager>()),
           shooting(world.world.Create("shootingManager").AddComponent<ShootingManager>()),
           target(MakeTarget()),
@@ -82,38 +84,11 @@ struct PlayerRig {
     }
 
 private:
-    PoolOfPFX& MakePfxPool(const std::string& name, int count) {
-        TestWorld& w = combat.world;
-        PoolOfPFX& pool = w.Create(name).AddComponent<PoolOfPFX>();
-        for (int i = 0; i < count; ++i) {
-            GameObject& object = w.Create(name + "_" + std::to_string(i), &pool.gameObject());
-            object.AddComponent<ParticleSystem>().lifetime = 0.3f;
-            pool.pfx.push_back(&object.AddComponent<PFX>());
-        }
-        return pool;
-    }
-
-    BloodSplatter& MakeBloodSplatter() {
-        TestWorld& w = combat.world;
-        BloodSplatter& splatter = w.Create("bloodSplatter").AddComponent<BloodSplatter>();
-        PoolOfSprites& pool = w.Create("bloodPool").AddComponent<PoolOfSprites>();
-        for (int i = 0; i < 4; ++i) {
-            GameObject& splat = w.Create("splat_" + std::to_string(i), &pool.gameObject());
-            splat.AddComponent<Sprite>();
-            pool.pooledSprites.push_back(&splat.AddComponent<PooledSprite>());
-        }
-        splatter.bloodPool = &pool;
-        return splatter;
-    }
-
     PlayerTarget& MakeTarget() {
         TestWorld& w = combat.world;
         PlayerTarget& body = combat.MakeActor<PlayerTarget>("target", &manager.gameObject());
         body.gameObject().AddComponent<Health>().healthPoints = 3;
-        GameObject& hurtboxObject = w.Create("target_hurtbox", &body.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        body.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        body.hurtbox->hurtByType = ProjectileType_t::Enemy;
+        body.hurtbox = &AddHurtbox(w, body.gameObject(), ProjectileType_t::Enemy);
         for (const char* level : {"pfx2", "pfx1"}) {
             w.Create(level, &body.gameObject()).AddComponent<ParticleSystem>().looping = true;
         }

@@ -10,7 +10,6 @@
 #include "combat/Projectile.h"
 #include "combat/ShootingActor.h"
 #include "effects/Gibber.h"
-#include "flow/Vibration.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SkeletonAnimation.h"
@@ -18,7 +17,11 @@
 #include "platform/SoundEffects.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/CharacterParts.h"
+#include "support/ScenePools.h"
+#include "support/StandInSounds.h"
 #include "support/TestWorld.h"
+#include "support/VibrationFront.h"
 
 namespace twintilt::testing {
 
@@ -43,12 +46,8 @@ struct CombatContent {
     }
 
     static std::vector<SoundGroup> SoundGroups() {
-        std::vector<SoundGroup> groups;
-        for (const char* name : {"shoot", "shootLeft", "weaponShot", "projectileHit", "playerBlock",
-                                 "targetHit", "targetHeal", "targetKill"}) {
-            groups.push_back({name, {std::string(name) + ".wav"}, 1.0f});
-        }
-        return groups;
+        return StandInSounds({"shoot", "shootLeft", "weaponShot", "projectileHit", "playerBlock", "targetHit",
+                              "targetHeal", "targetKill"});
     }
 };
 
@@ -85,6 +84,7 @@ private:
 struct CombatWorld {
     CombatContent content;
     TestWorld world;
+    VibrationFront vibrationFront{world.engine};
     GameObject* gibs = nullptr;
 
     CombatWorld() {
@@ -94,15 +94,7 @@ struct CombatWorld {
         LayerTable& layers = world.scene.layers();
         layers.SetMeets("Hitbox", "Hurtbox", true);
         layers.SetMeets("Player", "Hurtbox", true);
-        Vibration::SetService(&world.engine.vibration);
-        Vibration::SetVibration(true);
     }
-    ~CombatWorld() {
-        Vibration::SetVibration(false);
-        Vibration::SetService(nullptr);
-    }
-    CombatWorld(const CombatWorld&) = delete;
-    CombatWorld& operator=(const CombatWorld&) = delete;
 
     // A skeletal character: mesh renderer, animation of the shared model, gibber, then T.
     template <typename T>
@@ -118,31 +110,11 @@ struct CombatWorld {
     // the hurtbox child that lets player shots and shooter bodies recognise it.
     template <typename T = Projectile>
     T& MakeProjectile(const std::string& name, ProjectileType_t type, GameObject* parent, bool hurtByPlayer) {
-        GameObject& object = world.Create(name, parent);
-        object.SetActive(false);
-        object.AddComponent<Sprite>();
-        object.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-        T& projectile = object.AddComponent<T>();
-        projectile.type = type;
-        GameObject& glow = world.Create(name + "_glow", &object);
-        projectile.glow = &glow.AddComponent<Sprite>();
-        if (hurtByPlayer) {
-            GameObject& hurtboxObject = world.Create(name + "_hurtbox", &object);
-            hurtboxObject.AddComponent<BoxCollider2D>().size = {0.6f, 0.6f};
-            projectile.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-            projectile.hurtbox->hurtByType = ProjectileType_t::Player;
-        }
-        return projectile;
+        return testing::MakeProjectile<T>(world, name, type, parent, {hurtByPlayer, true});
     }
 
     PoolOfSprites& MakePool(const std::string& name, ProjectileType_t type, int count, bool hurtByPlayer) {
-        GameObject& object = world.Create(name);
-        PoolOfSprites& pool = object.AddComponent<PoolOfSprites>();
-        for (int i = 0; i < count; ++i) {
-            pool.pooledSprites.push_back(
-                &MakeProjectile(name + "_" + std::to_string(i), type, &object, hurtByPlayer));
-        }
-        return pool;
+        return MakeShotPool(world, name, type, count, {hurtByPlayer, true});
     }
 
     // A stand-in enemy at `position` with `healthPoints`, its hurtbox on a child object.
@@ -151,18 +123,11 @@ struct CombatWorld {
         enemy.transform().SetPosition(position);
         enemy.health = &enemy.gameObject().AddComponent<Health>();
         enemy.health->healthPoints = healthPoints;
-        GameObject& hurtboxObject = world.Create(name + "_hurtbox", &enemy.gameObject());
-        hurtboxObject.AddComponent<BoxCollider2D>().size = {1.6f, 1.6f};
-        enemy.hurtbox = &hurtboxObject.AddComponent<Hurtbox>();
-        enemy.hurtbox->hurtByType = ProjectileType_t::Player;
+        enemy.hurtbox = &AddHurtbox(world, enemy.gameObject(), ProjectileType_t::Player);
         return enemy;
     }
 
-    [[nodiscard]] int SoundCount(const std::string& group) const {
-        int count = 0;
-        for (const auto& sound : world.device.sounds) count += sound.group == group ? 1 : 0;
-        return count;
-    }
+    [[nodiscard]] int SoundCount(const std::string& group) const { return world.SoundCount(group); }
 };
 
 }  // namespace twintilt::testing
