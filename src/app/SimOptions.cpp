@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "app/ErrorQuote.h"
 
@@ -38,6 +40,32 @@ bool ParseWithin(const std::string& text, float min, float max, float& out) {
     out = value;
     return true;
 }
+
+// The human autopilot's limits, each an option with its range.
+struct HumanLimit {
+    std::string_view flag;
+    float HumanLimits::*field;
+    float min;
+    float max;
+    std::string unit;
+};
+
+const HumanLimit* HumanLimitNamed(std::string_view flag) {
+    static const HumanLimit kLimits[] = {
+        {"--reaction", &HumanLimits::reaction, 0.0f, HumanLimits::kMaxReaction, "seconds"},
+        {"--roll-speed", &HumanLimits::rollSpeed, HumanLimits::kMinRollSpeed, HumanLimits::kMaxRollSpeed,
+         "degrees per second"},
+        {"--aim-error", &HumanLimits::aimError, 0.0f, HumanLimits::kMaxAimError, "degrees"},
+        {"--tap-rate", &HumanLimits::tapRate, HumanLimits::kMinTapRate, HumanLimits::kMaxTapRate,
+         "taps per second"},
+    };
+    for (const HumanLimit& limit : kLimits) {
+        if (limit.flag == flag) return &limit;
+    }
+    return nullptr;
+}
+
+std::string Whole(float value) { return std::to_string(static_cast<long>(value)); }
 
 bool ParseScreen(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -93,7 +121,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        auto bad = [&](const char* expected) {
+        auto bad = [&](const std::string& expected) {
             error = flag + ": expected " + expected + ", got " + QuoteForError(value);
             return std::nullopt;
         };
@@ -135,21 +163,9 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 return bad("on or off");
         } else if (flag == "--data") {
             options.dataDirectory = value;
-        } else if (flag == "--reaction") {
-            if (!ParseWithin(value, 0.0f, HumanLimits::kMaxReaction, limits.reaction))
-                return bad("seconds from 0 to 1");
-            humanFlag = humanFlag.empty() ? flag : humanFlag;
-        } else if (flag == "--roll-speed") {
-            if (!ParseWithin(value, HumanLimits::kMinRollSpeed, HumanLimits::kMaxRollSpeed, limits.rollSpeed))
-                return bad("degrees per second from 10 to 1440");
-            humanFlag = humanFlag.empty() ? flag : humanFlag;
-        } else if (flag == "--aim-error") {
-            if (!ParseWithin(value, 0.0f, HumanLimits::kMaxAimError, limits.aimError))
-                return bad("degrees from 0 to 20");
-            humanFlag = humanFlag.empty() ? flag : humanFlag;
-        } else if (flag == "--tap-rate") {
-            if (!ParseWithin(value, HumanLimits::kMinTapRate, HumanLimits::kMaxTapRate, limits.tapRate))
-                return bad("taps per second from 1 to 30");
+        } else if (const HumanLimit* limit = HumanLimitNamed(flag)) {
+            if (!ParseWithin(value, limit->min, limit->max, limits.*(limit->field)))
+                return bad(limit->unit + " from " + Whole(limit->min) + " to " + Whole(limit->max));
             humanFlag = humanFlag.empty() ? flag : humanFlag;
         } else if (flag == "--runs") {
             if (!ParseNumber(value, options.runs) || options.runs < 1) return bad("a whole number above 0");
