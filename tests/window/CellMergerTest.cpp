@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/CellMerger.h"
+#include "backends/gles2/CellMerger.h"
 
 namespace twintilt {
 namespace {

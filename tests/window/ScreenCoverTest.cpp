@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "backends/sdl/ScreenCover.h"
+#include "backends/gles2/ScreenCover.h"
 
 namespace twintilt {
 namespace {

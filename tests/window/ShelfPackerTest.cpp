@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "backends/sdl/ShelfPacker.h"
+#include "backends/gles2/ShelfPacker.h"
 
 namespace twintilt {
 namespace {

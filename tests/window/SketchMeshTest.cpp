@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/procedural/Canvas.h"
-#include "backends/sdl/SketchMesh.h"
+#include "backends/gles2/SketchMesh.h"
 
 namespace twintilt {
 namespace {

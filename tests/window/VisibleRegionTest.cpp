@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/VisibleRegion.h"
+#include "backends/gles2/VisibleRegion.h"
 
 namespace twintilt {
 namespace {

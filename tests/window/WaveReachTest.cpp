@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backends/sdl/WaveReach.h"
+#include "backends/gles2/WaveReach.h"
 
 namespace twintilt {
 namespace {

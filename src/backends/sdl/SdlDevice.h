@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlRenderer.h"
+#include "backends/gles2/GlRenderer.h"
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlWindow.h"
 #include "platform/Device.h"

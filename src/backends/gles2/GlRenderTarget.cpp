@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderTarget.h"
+#include "backends/gles2/GlRenderTarget.h"
 
 #include <GLES2/gl2.h>
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/ScreenCover.h"
+#include "backends/gles2/ScreenCover.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderer.h"
+#include "backends/gles2/GlRenderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -9,9 +9,9 @@
 #include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
-#include "backends/sdl/GlShaders.h"
-#include "backends/sdl/MaterialValues.h"
-#include "backends/sdl/WaveReach.h"
+#include "backends/gles2/GlShaders.h"
+#include "backends/gles2/MaterialValues.h"
+#include "backends/gles2/WaveReach.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "backends/procedural/CharacterPose.h"
-#include "backends/sdl/GlTexture.h"
-#include "backends/sdl/SketchMesh.h"
-#include "backends/sdl/TextureAtlas.h"
-#include "backends/sdl/VisibleRegion.h"
+#include "backends/gles2/GlTexture.h"
+#include "backends/gles2/SketchMesh.h"
+#include "backends/gles2/TextureAtlas.h"
+#include "backends/gles2/VisibleRegion.h"
 #include "core/Vector2.h"
 
 namespace twintilt {

@@ -1,4 +1,4 @@
-#include "backends/sdl/RenderList.h"
+#include "backends/gles2/RenderList.h"
 
 #include <algorithm>
 

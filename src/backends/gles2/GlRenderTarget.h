@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backends/sdl/GlTexture.h"
+#include "backends/gles2/GlTexture.h"
 
 namespace twintilt {
 

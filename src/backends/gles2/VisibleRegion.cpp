@@ -1,9 +1,9 @@
-#include "backends/sdl/VisibleRegion.h"
+#include "backends/gles2/VisibleRegion.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "backends/sdl/CellMerger.h"
+#include "backends/gles2/CellMerger.h"
 
 namespace twintilt {
 

@@ -7,7 +7,7 @@
 
 #include "backends/procedural/Image.h"
 #include "backends/procedural/Sketch.h"
-#include "backends/sdl/QuadBatch.h"
+#include "backends/gles2/QuadBatch.h"
 
 namespace twintilt {
 

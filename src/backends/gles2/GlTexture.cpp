@@ -1,4 +1,4 @@
-#include "backends/sdl/GlTexture.h"
+#include "backends/gles2/GlTexture.h"
 
 #include <GLES2/gl2.h>
 

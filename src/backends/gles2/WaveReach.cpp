@@ -1,4 +1,4 @@
-#include "backends/sdl/WaveReach.h"
+#include "backends/gles2/WaveReach.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/WavePass.h"
+#include "backends/gles2/WavePass.h"
 
 #include <GLES2/gl2.h>
 
@@ -6,8 +6,8 @@
 #include <bit>
 #include <cmath>
 
-#include "backends/sdl/GlShaders.h"
-#include "backends/sdl/GlTexture.h"
+#include "backends/gles2/GlShaders.h"
+#include "backends/gles2/GlTexture.h"
 #include "platform/PropertyBlock.h"
 #include "platform/Shader.h"
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/CellMerger.h"
+#include "backends/gles2/CellMerger.h"
 
 namespace twintilt {
 

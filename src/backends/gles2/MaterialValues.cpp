@@ -1,4 +1,4 @@
-#include "backends/sdl/MaterialValues.h"
+#include "backends/gles2/MaterialValues.h"
 
 #include "platform/Material.h"
 #include "platform/PropertyBlock.h"

@@ -1,4 +1,4 @@
-#include "backends/sdl/TextureAtlas.h"
+#include "backends/gles2/TextureAtlas.h"
 
 #include <GLES2/gl2.h>
 

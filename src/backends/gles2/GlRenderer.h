@@ -7,14 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/ArtCache.h"
-#include "backends/sdl/GlProgram.h"
-#include "backends/sdl/GlRenderTarget.h"
-#include "backends/sdl/GlyphAtlas.h"
-#include "backends/sdl/QuadBatch.h"
-#include "backends/sdl/RenderList.h"
-#include "backends/sdl/ScreenCover.h"
-#include "backends/sdl/WavePass.h"
+#include "backends/gles2/ArtCache.h"
+#include "backends/gles2/GlProgram.h"
+#include "backends/gles2/GlRenderTarget.h"
+#include "backends/gles2/GlyphAtlas.h"
+#include "backends/gles2/QuadBatch.h"
+#include "backends/gles2/RenderList.h"
+#include "backends/gles2/ScreenCover.h"
+#include "backends/gles2/WavePass.h"
 #include "core/Color.h"
 #include "core/Vector2.h"
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlShaders.h"
+#include "backends/gles2/GlShaders.h"
 
 namespace twintilt {
 

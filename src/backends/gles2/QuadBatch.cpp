@@ -1,11 +1,11 @@
-#include "backends/sdl/QuadBatch.h"
+#include "backends/gles2/QuadBatch.h"
 
 #include <GLES2/gl2.h>
 
 #include <cstddef>
 #include <cstdint>
 
-#include "backends/sdl/GlProgram.h"
+#include "backends/gles2/GlProgram.h"
 
 namespace twintilt {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/ArtCache.h"
+#include "backends/gles2/ArtCache.h"
 
 #include <algorithm>
 #include <chrono>

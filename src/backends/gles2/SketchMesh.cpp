@@ -1,4 +1,4 @@
-#include "backends/sdl/SketchMesh.h"
+#include "backends/gles2/SketchMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlyphAtlas.h"
+#include "backends/gles2/GlyphAtlas.h"
 
 #include <cmath>
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/CellMerger.h"
-#include "backends/sdl/GlProgram.h"
-#include "backends/sdl/GlRenderTarget.h"
-#include "backends/sdl/QuadBatch.h"
-#include "backends/sdl/ScreenCover.h"
-#include "backends/sdl/WaveReach.h"
+#include "backends/gles2/CellMerger.h"
+#include "backends/gles2/GlProgram.h"
+#include "backends/gles2/GlRenderTarget.h"
+#include "backends/gles2/QuadBatch.h"
+#include "backends/gles2/ScreenCover.h"
+#include "backends/gles2/WaveReach.h"
 
 namespace twintilt {
 

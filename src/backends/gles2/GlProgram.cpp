@@ -1,4 +1,4 @@
-#include "backends/sdl/GlProgram.h"
+#include "backends/gles2/GlProgram.h"
 
 #include <GLES2/gl2.h>
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "backends/sdl/GlTexture.h"
+#include "backends/gles2/GlTexture.h"
 
 namespace twintilt {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/ShelfPacker.h"
+#include "backends/gles2/ShelfPacker.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "backends/sdl/GlTexture.h"
-#include "backends/sdl/ShelfPacker.h"
-#include "backends/sdl/VisibleRegion.h"
+#include "backends/gles2/GlTexture.h"
+#include "backends/gles2/ShelfPacker.h"
+#include "backends/gles2/VisibleRegion.h"
 
 namespace twintilt {
 
