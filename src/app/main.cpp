@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "BuildInfo.h"
+#include "app/ReplayCommand.h"
 #include "app/SimRunner.h"
 #include "app/WindowCommand.h"
-#include "app/replay/ReplayCommand.h"
+#include "buildinfo/BuildInfo.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/autopilot/Autopilot.h"
-#include "content/ContentWorld.h"
+#include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
 #include "platform/AllocationCounter.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

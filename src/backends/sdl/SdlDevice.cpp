@@ -46,7 +46,7 @@ float SdlDevice::MeasureFrameTime() {
     lastCounter = now;
     if (fixedFrameTime) return *fixedFrameTime;
     // A stall (dragging the window, a breakpoint) never makes the game jump.
-    return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestFrame);
+    return std::clamp(static_cast<float>(elapsed), 0.0f, Time::kLongestFrame);
 }
 
 float SdlDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) {
