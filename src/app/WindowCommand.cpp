@@ -25,7 +25,6 @@
 #include "content/GameScene.h"
 #include "flow/Vibration.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/OwnerFolders.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -34,7 +33,6 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayKeeper.h"
 #include "replay/ReplayVerifier.h"
-#include "widgets/TouchUIButton.h"
 
 namespace twintilt {
 
