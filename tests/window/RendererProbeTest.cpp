@@ -34,11 +34,11 @@ struct Probe {
     Scene& scene;
     Camera& camera;
     SpriteCollection& quads;
-    Material black{"black fade"};
-    Material pattern{"pattern transition"};
-    Material flash{"fill flash"};
-    Material gauge{"gauge"};
-    Material wave{"wave"};
+    Material black{ShaderId::BlackFade};
+    Material pattern{ShaderId::PatternTransition};
+    Material flash{ShaderId::FillFlash};
+    Material gauge{ShaderId::Gauge};
+    Material wave{ShaderId::Wave};
 
     Sprite& Quad(Color color, int order, Vector3 position = {}, Vector2 scale = {1, 1}) {
         GameObject& object = scene.CreateGameObject("quad");
@@ -57,7 +57,7 @@ class PostEffect : public Component {
 public:
     RenderTexture* source = nullptr;
     Material* material = nullptr;
-    void OnPostRender(Camera& /*camera*/) override { engine().device().DrawTexture(*source, *material); }
+    void OnPostRender(Camera& /*camera*/) override { engine().draws.CopyToScreen(*source, *material); }
 };
 
 // White stripes half a unit wide at every whole unit across the view.
@@ -509,7 +509,7 @@ TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
             const int overlayLayer = p.scene.layers().NameToLayer("UI");
             p.camera.cullingMask = ~(1u << overlayLayer);
             static RenderTexture target{320, 180, 16, 0};
-            static Material copy{"sprite"};
+            static Material copy{ShaderId::Plain};
             p.camera.targetTexture = &target;
             PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
             post.source = &target;
