@@ -8,6 +8,14 @@ DrawChars DrawList::AddChars(std::string_view text) {
     return {offset, static_cast<std::uint32_t>(text.size())};
 }
 
+void DrawList::CopyFrom(const DrawList& other) {
+    passes.reserve(other.passes.capacity());
+    records.reserve(other.records.capacity());
+    particles.reserve(other.particles.capacity());
+    characters.reserve(other.characters.capacity());
+    *this = other;
+}
+
 void DrawList::Clear() {
     passes.clear();
     records.clear();

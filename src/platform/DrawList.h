@@ -126,6 +126,9 @@ struct DrawList {
     }
     DrawChars AddChars(std::string_view text);
     void Clear();
+    // Becomes a copy of `other`, keeping room for as much as `other` has room for, so that
+    // copying a list every frame stops allocating when building it does.
+    void CopyFrom(const DrawList& other);
 };
 
 }  // namespace twintilt

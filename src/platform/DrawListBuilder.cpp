@@ -94,6 +94,13 @@ ShaderValues ValuesOf(const Renderer& renderer) {
     return out;
 }
 
+// Twice what is needed when there is less: a string of the game that grows a little (a longer
+// score) then fits without a new buffer.
+template <typename Buffer>
+void RoomFor(Buffer& buffer, std::size_t needed) {
+    if (buffer.capacity() < needed) buffer.reserve(2 * needed);
+}
+
 bool IsOverlay(ShaderId shader) { return shader == ShaderId::BlackFade || shader == ShaderId::PatternTransition; }
 
 }  // namespace
@@ -108,7 +115,46 @@ void DrawListBuilder::Begin(const Scene& drawn, int screenWidth, int screenHeigh
         componentsSeen = 0;
     }
     RefreshSheets();
+    Reserve();
     building = true;
+}
+
+void DrawListBuilder::Reserve() {
+    std::size_t records = 0, particles = 0, characters = 0;
+    for (const RenderList::Entry& entry : renderers.All(*scene)) {
+        ++records;
+        const Renderer& renderer = *entry.renderer;
+        switch (entry.kind) {
+            case RenderList::Kind::Sprite: {
+                const auto& sprite = static_cast<const Sprite&>(renderer);
+                characters += sprite.CurrentFrame().capacity();
+                if (sprite.collection) characters += sprite.collection->name.capacity();
+                break;
+            }
+            case RenderList::Kind::Text:
+                characters += static_cast<const TextMesh&>(renderer).text.capacity();
+                break;
+            case RenderList::Kind::Particles:
+                particles += static_cast<const ParticleSystem&>(renderer).Particles().capacity();
+                break;
+            case RenderList::Kind::Mesh: {
+                characters += renderer.art.capacity();
+                const auto* skeleton = renderer.gameObject().GetComponent<SkeletonAnimation>();
+                if (!skeleton || !skeleton->skeletonDataAsset) break;
+                std::size_t longest = 0;
+                for (const AnimationClip& clip : skeleton->skeletonDataAsset->clips) longest = std::max(longest, clip.name.size());
+                characters += longest;
+                break;
+            }
+            case RenderList::Kind::Other:
+                break;
+        }
+    }
+    const std::size_t cameras = scene->Cameras().size();
+    RoomFor(list.passes, 2 * cameras);  // each camera, and a copy after it
+    RoomFor(list.records, records * cameras);
+    RoomFor(list.particles, particles * cameras);
+    RoomFor(list.characters, characters * cameras);
 }
 
 void DrawListBuilder::RefreshSheets() {

@@ -32,6 +32,9 @@ public:
 private:
     void NameTarget(RenderTexture& target);
     void RefreshSheets();
+    // Room for the most the scene's renderers can add through every camera, so that the list
+    // stops allocating once the game's own buffers have.
+    void Reserve();
     void Add(const RenderList::Entry& entry);
 
     DrawList list;

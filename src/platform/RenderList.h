@@ -23,6 +23,11 @@ public:
     };
 
     [[nodiscard]] const std::vector<Entry>& For(const Scene& scene, const Camera& camera);
+    // Every renderer of the scene, visible or not, in creation order.
+    [[nodiscard]] const std::vector<Entry>& All(const Scene& scene) {
+        Refresh(scene);
+        return all;
+    }
 
 private:
     struct Item {

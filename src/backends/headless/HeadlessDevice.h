@@ -90,7 +90,7 @@ public:
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
     [[nodiscard]] bool WantsDrawList() const override { return wantsDrawList; }
-    void Render(const DrawList& list) override { lastDrawList = list; }
+    void Render(const DrawList& list) override { lastDrawList.CopyFrom(list); }
     void EndFrame() override {}
     void WriteLog(LogLevel level, std::string_view text) override;
     [[nodiscard]] SettingsStore& Settings() override { return settings; }
