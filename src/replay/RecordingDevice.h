@@ -22,10 +22,8 @@ public:
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return inner.RealTimeSinceStartup(); }
-    void RenderCamera(Scene& scene, Camera& camera) override { inner.RenderCamera(scene, camera); }
-    void DrawTexture(const RenderTexture& source, const Material& material) override {
-        inner.DrawTexture(source, material);
-    }
+    [[nodiscard]] bool WantsDrawList() const override { return inner.WantsDrawList(); }
+    void Render(const DrawList& list) override { inner.Render(list); }
     void EndFrame() override { inner.EndFrame(); }
     void WriteLog(LogLevel level, std::string_view text) override { inner.WriteLog(level, text); }
     [[nodiscard]] SettingsStore& Settings() override { return settings; }

@@ -1,4 +1,4 @@
-#include "backends/gles2/MaterialValues.h"
+#include "platform/MaterialValues.h"
 
 #include "platform/Material.h"
 #include "platform/PropertyBlock.h"
