@@ -8,7 +8,8 @@
 #include <cstring>
 #include <limits>
 
-// Contraction and fast-math would change the bits from build to build.
+// Fast-math would change the bits from build to build (contraction is turned off for every unit
+// in the top CMakeLists).
 #ifdef __FAST_MATH__
 #error "the deterministic functions must not be built with fast-math"
 #endif
