@@ -5,6 +5,7 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "content/GameScene.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "enemies/Enemy.h"
 #include "flow/GameManager.h"
@@ -23,7 +24,7 @@ constexpr int kFirstFinger = 1000;  // taps use finger ids of their own
 std::optional<float> AngleOf(const Enemy* enemy) {
     if (enemy == nullptr || !enemy->IsActive()) return std::nullopt;
     const Vector3 position = enemy->transform().position();
-    return std::atan2(position.y, position.x) * math::kRad2Deg;
+    return detmath::Atan2(position.y, position.x) * math::kRad2Deg;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "combat/ShootingManager.h"
 #include "combat/Weapon.h"
 #include "content/GameScene.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyCamouflage.h"
@@ -52,7 +53,7 @@ float Wrap(float degrees) {
 
 Vector2 Direction(float degrees) {
     const float radians = degrees * math::kDeg2Rad;
-    return {std::cos(radians), std::sin(radians)};
+    return {detmath::Cos(radians), detmath::Sin(radians)};
 }
 
 Vector2 Rotate(Vector2 v, float degrees) {
@@ -60,7 +61,7 @@ Vector2 Rotate(Vector2 v, float degrees) {
     return {v.x * d.x - v.y * d.y, v.x * d.y + v.y * d.x};
 }
 
-float AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * math::kRad2Deg; }
+float AngleOf(Vector2 v) { return detmath::Atan2(v.y, v.x) * math::kRad2Deg; }
 
 HumanModel::Thumb ThumbOf(AutopilotAim::Side side) {
     return side == AutopilotAim::Side::Left ? HumanModel::Thumb::Left : HumanModel::Thumb::Right;
@@ -253,7 +254,7 @@ AutopilotAim::Aim AutopilotAim::AimAt(const Mark& mark) const {
         const float distance = point.Magnitude();
         const float offset = shooter.rigMuzzle.y;
         const float skew =
-            distance > std::fabs(offset) ? std::asin(offset / distance) * math::kRad2Deg : 0.0f;
+            distance > std::fabs(offset) ? detmath::Asin(offset / distance) * math::kRad2Deg : 0.0f;
         roll = Wrap(shooter.sign > 0.0f ? AngleOf(point) - skew : AngleOf(point) + 180.0f + skew);
         const Vector2 origin = Rotate(shooter.rigMuzzle, roll);
         const float along = Vector2::Dot(point - origin, Direction(roll) * shooter.sign);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/DetMath.h"
+
 namespace twintilt {
 
 namespace {
@@ -19,7 +21,7 @@ float HumanModel::DrawAimError() {
     // Box-Muller; both uniforms lie strictly inside (0, 1), so the logarithm stays finite.
     const double u1 = (static_cast<double>(random.NextUInt()) + 0.5) / kTwoToThe32;
     const double u2 = (static_cast<double>(random.NextUInt()) + 0.5) / kTwoToThe32;
-    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    const double normal = std::sqrt(-2.0 * detmath::Log(u1)) * detmath::Cos(2.0 * std::numbers::pi * u2);
     return static_cast<float>(normal) * limits.aimError;
 }
 
