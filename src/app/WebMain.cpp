@@ -7,18 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/LeaderboardScreen.h"
 #include "app/PauseKey.h"
-#include "app/Taps.h"
-#include "app/replay/DataFingerprint.h"
-#include "app/replay/RecordingDevice.h"
-#include "app/replay/ReplayFile.h"
-#include "app/replay/ReplayKeeper.h"
 #include "backends/headless/HeadlessGameServices.h"
 #include "backends/web/WebDevice.h"
 #include "combat/Gyro.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
+#include "content/GameFrame.h"
 #include "content/GameScene.h"
 #include "core/Enums.h"
 #include "flow/GameManager.h"
@@ -26,6 +21,10 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "replay/DataFingerprint.h"
+#include "replay/RecordingDevice.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayKeeper.h"
 
 namespace twintilt {
 
@@ -69,7 +68,7 @@ struct WebGame {
     AssetLibrary assets;
     Scene scene{engine};
     GameSceneRefs refs;
-    std::optional<LeaderboardScreen> leaderboardScreen;
+    std::optional<GameFrame> frame;
     std::optional<ReplayKeeper> keeper;
     std::string lastReplay;  // the file of the last finished session's replay, or empty
     bool ready = false;      // the main menu has been usable
@@ -90,8 +89,7 @@ bool WebGame::Start(std::string& error) {
         error = std::string("bad game data: ") + bad.what();
         return false;
     }
-    // The replay re-runs the window's scene, its leaderboard overlay included.
-    leaderboardScreen.emplace(scene, assets);
+    frame.emplace(scene, refs);
 
     const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
     if (!fingerprint) {
@@ -114,7 +112,7 @@ void PublishState(WebGame& game) {
     const GameManager& flow = *game.refs.gameManager;
     if (!game.ready && flow.state == GameState_t::MainMenu) {
         const NamedButton* start = game.refs.Button("start");
-        game.ready = start != nullptr && Taps::IsLive(*start);
+        game.ready = start != nullptr && start->IsLive();
     }
     const bool tiltWarning =
         game.refs.tiltWarningManager != nullptr && game.refs.tiltWarningManager->isActive;
@@ -127,7 +125,7 @@ void PublishState(WebGame& game) {
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
     game.services.Tick();  // answers fall due at the frame's start, as the device's own would
-    game.scene.RunFrame();
+    game.frame->Run();
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
         if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {
             game.device.QueueTouch({kEscapeFinger, TouchPhase::Began, *at});

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "backends/sdl/LeaderboardView.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServicesBackend.h"
+#include "platform/LeaderboardView.h"
 #include "platform/ScoreText.h"
 
 namespace twintilt {
@@ -19,8 +19,8 @@ namespace twintilt {
 // scores kept by a SqliteLeaderboard the caller owns (and keeps alive). A score is answered once
 // its row is written: while another program holds the leaderboard locked, the row waits and is
 // tried again by RetryPendingReports() on later frames and FinishPendingReports() at exit. The
-// engine's client holds answers for the frame loop. No window calls: the window draws View()
-// while LeaderboardShown() and calls CloseLeaderboard() on a touch.
+// engine's client holds answers for the frame loop. No window calls: the game's leaderboard screen
+// draws View() while LeaderboardShown() and calls CloseLeaderboard() on a touch.
 class LocalGameServices : public GameServicesBackend {
 public:
     static constexpr int kRowsShown = 10;
@@ -54,12 +54,14 @@ public:
                      std::function<void(bool success)> answer) override;
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
-    void CloseLeaderboard() { shown = false; }
+    [[nodiscard]] const LeaderboardView* OpenLeaderboard() const override { return shown ? &view : nullptr; }
+    void CloseLeaderboard() override { shown = false; }
     // The board's best run; none when it is empty, locked or not kept.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
     // Once a frame: writes the waiting rows, oldest first, when the retry gap has passed.
     void RetryPendingReports();
+    void AfterFrame() override { RetryPendingReports(); }
     // At exit: keeps trying the waiting rows for up to `patience`, then fails those left (their
     // replays stay on disk).
     void FinishPendingReports(std::chrono::milliseconds patience);
