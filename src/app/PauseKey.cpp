@@ -1,0 +1,15 @@
+#include "app/PauseKey.h"
+
+#include "content/GameScene.h"
+
+namespace twintilt {
+
+std::optional<Vector2> PauseOrBackPoint(const GameSceneRefs& refs) {
+    for (const char* name : {"pause", "pause.back"}) {
+        const NamedButton* button = refs.Button(name);
+        if (button != nullptr && button->IsLive()) return button->ScreenPoint();
+    }
+    return std::nullopt;
+}
+
+}  // namespace twintilt
