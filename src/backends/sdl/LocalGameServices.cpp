@@ -6,22 +6,6 @@
 
 namespace twintilt {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The date text comes from the database file, so its shape is checked before it is shown.
-bool LooksLikeIsoDate(std::string_view text) {
-    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd";
-    if (text.size() < kShape.size()) return false;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        if (kShape[i] == 'd' ? !IsDigit(text[i]) : text[i] != kShape[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 LocalGameServices::LocalGameServices(SqliteLeaderboard& leaderboard, bool runsOffline,
                                      SqliteLeaderboard::WarningSink warn, std::chrono::milliseconds retryGap)
     : scores(&leaderboard), offline(runsOffline), warning(std::move(warn)), gap(retryGap) {}
@@ -120,17 +104,9 @@ void LocalGameServices::ShowLeaderboard() {
 }
 
 std::string LocalGameServices::FormatScore(std::int64_t hundredths) {
-    // Magnitude as unsigned so the lowest value formats too.
-    const std::uint64_t magnitude =
-        hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
-    const std::uint64_t fraction = magnitude % 100;
-    return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
+    return LeaderboardView::FormatScore(hundredths);
 }
 
-std::string LocalGameServices::FormatDate(std::string_view iso) {
-    if (!LooksLikeIsoDate(iso)) return "?";
-    return std::string(iso.substr(0, 10)) + " " + std::string(iso.substr(11, 5));
-}
+std::string LocalGameServices::FormatDate(std::string_view iso) { return LeaderboardView::FormatDate(iso); }
 
 }  // namespace twintilt

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "backends/sdl/LeaderboardView.h"
+#include "platform/LeaderboardView.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServicesBackend.h"
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "backends/web/WebLeaderboard.h"
+#include "platform/GameServicesBackend.h"
+#include "platform/LeaderboardView.h"
+
+namespace twintilt {
+
+// The browser's game services: a local player, signed in unless the page plays offline, and the
+// best times of a WebLeaderboard the caller owns (and keeps alive). A score is answered at once,
+// when its file is written. No drawing: the page draws View() while LeaderboardShown() and calls
+// CloseLeaderboard() on a touch, as the desktop does.
+class WebLeaderboardServices : public GameServicesBackend {
+public:
+    static constexpr int kRowsShown = 10;
+
+    WebLeaderboardServices(WebLeaderboard& leaderboard, bool runsOffline);
+
+    void Activate() override;
+    // Succeeds unless offline.
+    void SignIn(std::function<void(bool success)> answer) override;
+    // Fails unless signed in and the board stores the score.
+    void ReportScore(std::int64_t score, std::string_view leaderboardId,
+                     std::function<void(bool success)> answer) override;
+    // Reads the best runs into View() and shows the screen.
+    void ShowLeaderboard() override;
+    void CloseLeaderboard() { shown = false; }
+    // The board's best run; none when it is empty or not kept.
+    [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
+
+    [[nodiscard]] bool SignedIn() const { return signedIn; }
+    [[nodiscard]] bool LeaderboardShown() const { return shown; }
+    [[nodiscard]] const LeaderboardView& View() const { return view; }
+
+private:
+    WebLeaderboard* scores;
+    bool offline;
+    bool signedIn = false;
+    bool shown = false;
+    LeaderboardView view;
+};
+
+}  // namespace twintilt
