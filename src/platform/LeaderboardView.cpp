@@ -17,15 +17,6 @@ bool LeaderboardView::LooksLikeIsoDate(std::string_view text) {
     return true;
 }
 
-std::string LeaderboardView::FormatScore(std::int64_t hundredths) {
-    // Magnitude as unsigned so the lowest value formats too.
-    const std::uint64_t magnitude =
-        hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
-    const std::uint64_t fraction = magnitude % 100;
-    return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
-}
-
 // The date text comes from a stored file, so its shape is checked before it is shown.
 std::string LeaderboardView::FormatDate(std::string_view iso) {
     if (!LooksLikeIsoDate(iso)) return "?";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +21,6 @@ struct LeaderboardView {
     std::string notice;
     std::string warning;
 
-    // Hundredths of a second as seconds with two decimals: 12345 -> "123.45".
-    [[nodiscard]] static std::string FormatScore(std::int64_t hundredths);
     // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".
     [[nodiscard]] static std::string FormatDate(std::string_view iso);
     // The stored form of a run's date: "dddd-dd-ddTdd:dd" at least, digits where the d's are.

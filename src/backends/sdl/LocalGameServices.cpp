@@ -103,10 +103,6 @@ void LocalGameServices::ShowLeaderboard() {
     shown = true;
 }
 
-std::string LocalGameServices::FormatScore(std::int64_t hundredths) {
-    return LeaderboardView::FormatScore(hundredths);
-}
-
 std::string LocalGameServices::FormatDate(std::string_view iso) { return LeaderboardView::FormatDate(iso); }
 
 }  // namespace twintilt

@@ -1,5 +1,7 @@
 #include "backends/web/WebLeaderboardServices.h"
 
+#include "platform/ScoreText.h"
+
 namespace twintilt {
 
 WebLeaderboardServices::WebLeaderboardServices(WebLeaderboard& leaderboard, bool runsOffline)
@@ -29,7 +31,7 @@ void WebLeaderboardServices::ShowLeaderboard() {
     view = {};
     const std::optional<std::int64_t> latest = scores->Latest();
     for (const WebLeaderboard::Row& row : scores->Top(kRowsShown)) {
-        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, LeaderboardView::FormatScore(row.score),
+        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score),
                              LeaderboardView::FormatDate(row.date), latest && row.id == *latest, false});
     }
     if (scores->DamagedBoard()) view.warning = "OLD BOARD DAMAGED";
