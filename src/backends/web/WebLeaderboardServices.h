@@ -7,7 +7,7 @@
 
 #include "backends/web/WebLeaderboard.h"
 #include "platform/GameServicesBackend.h"
-#include "platform/LeaderboardView.h"
+#include "platform/LeaderboardDisplay.h"
 
 namespace twintilt {
 
@@ -15,7 +15,7 @@ namespace twintilt {
 // best times of a WebLeaderboard the caller owns (and keeps alive). A score is answered at once,
 // when its file is written. No drawing: the page draws View() while LeaderboardShown() and calls
 // CloseLeaderboard() on a touch, as the desktop does.
-class WebLeaderboardServices : public GameServicesBackend {
+class WebLeaderboardServices : public GameServicesBackend, public LeaderboardDisplay {
 public:
     static constexpr int kRowsShown = 10;
 
@@ -29,13 +29,13 @@ public:
                      std::function<void(bool success)> answer) override;
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
-    void CloseLeaderboard() { shown = false; }
+    void CloseLeaderboard() override { shown = false; }
     // The board's best run; none when it is empty or not kept.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
     [[nodiscard]] bool SignedIn() const { return signedIn; }
-    [[nodiscard]] bool LeaderboardShown() const { return shown; }
-    [[nodiscard]] const LeaderboardView& View() const { return view; }
+    [[nodiscard]] bool LeaderboardShown() const override { return shown; }
+    [[nodiscard]] const LeaderboardView& View() const override { return view; }
 
 private:
     WebLeaderboard* scores;
