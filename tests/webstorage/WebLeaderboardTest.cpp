@@ -176,7 +176,9 @@ TEST_F(WebLeaderboardTest, TheServicesAnswerBestScoreAndTheScreenAsTheDesktopDoe
     EXPECT_EQ(services.View().notice, "NO SCORES YET");
     EXPECT_FALSE(services.BestScore("board"));
 
-    bool answer = false;
+    std::vector<std::pair<std::int64_t, bool>> reports;
+    services.SetReportHook([&](std::int64_t score, bool stored) { reports.emplace_back(score, stored); });
+    bool answer = true;
     services.ReportScore(1234, "board", [&](bool stored) { answer = stored; });
     EXPECT_FALSE(answer) << "a score before sign-in is refused";
     services.SignIn({});
@@ -185,6 +187,8 @@ TEST_F(WebLeaderboardTest, TheServicesAnswerBestScoreAndTheScreenAsTheDesktopDoe
         services.ReportScore(score, "board", [&](bool stored) { answer = stored; });
         EXPECT_TRUE(answer);
     }
+    EXPECT_EQ(reports, (std::vector<std::pair<std::int64_t, bool>>{
+                           {1234, false}, {1234, true}, {98765, true}, {5, true}}));
     EXPECT_EQ(services.BestScore("board"), 98765);
     services.ShowLeaderboard();
     ASSERT_TRUE(services.LeaderboardShown());

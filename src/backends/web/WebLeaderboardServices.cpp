@@ -18,6 +18,7 @@ void WebLeaderboardServices::SignIn(std::function<void(bool success)> answer) {
 void WebLeaderboardServices::ReportScore(std::int64_t score, std::string_view,
                                          std::function<void(bool success)> answer) {
     const bool stored = signedIn && scores->Write(score);
+    if (reported) reported(score, stored);
     if (answer) answer(stored);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "backends/web/WebLeaderboard.h"
 #include "platform/GameServicesBackend.h"
@@ -20,6 +21,12 @@ public:
     static constexpr int kRowsShown = 10;
 
     WebLeaderboardServices(WebLeaderboard& leaderboard, bool runsOffline);
+
+    // Hears every report, with whether its time was stored, before the report is answered (the
+    // page keeps the session's replay there).
+    void SetReportHook(std::function<void(std::int64_t score, bool stored)> hook) {
+        reported = std::move(hook);
+    }
 
     void Activate() override;
     // Succeeds unless offline.
@@ -39,6 +46,7 @@ public:
 
 private:
     WebLeaderboard* scores;
+    std::function<void(std::int64_t score, bool stored)> reported;
     bool offline;
     bool signedIn = false;
     bool shown = false;
