@@ -31,8 +31,10 @@ class OpenAlAudio {
 public:
     static constexpr int kEffectSources = 24;
     static constexpr int kAudioSources = 8;
-    // Units of music rendering (MusicRender) per slice: a few milliseconds of work in the browser.
-    static constexpr int kMusicUnitsPerSlice = 12;
+    // Units of music rendering (MusicRender) per slice. A unit that starts a bar (its pad chord) or
+    // passes over a whole clip costs the most, some milliseconds; four units keep a slice near one
+    // such unit, and the game's six clips take about 130 slices, done before the main menu shows.
+    static constexpr int kMusicUnitsPerSlice = 4;
 
     explicit OpenAlAudio(std::function<void(std::string_view)> warn);
     ~OpenAlAudio();
