@@ -32,7 +32,7 @@ struct EffectsRig {
     HeadlessDevice device;
     Engine engine{device};
     Scene scene{engine};
-    Material waveMaterial{"wave"};
+    Material waveMaterial{ShaderId::Wave};
     SpriteCollection collection;
     CamShakeManager* shake = nullptr;
     WaveEffect* wave = nullptr;

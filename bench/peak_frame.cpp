@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PeakLoad.h"
-#include "content/ContentWorld.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt {
 namespace {

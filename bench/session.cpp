@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/autopilot/Autopilot.h"
-#include "content/ContentWorld.h"
+#include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "content/ContentWorld.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt {
 namespace {

@@ -10,15 +10,12 @@ namespace twintilt {
 // $XDG_CONFIG_HOME/twintilt/settings (else ~/.config), the leaderboard in
 // $XDG_DATA_HOME/twintilt/leaderboard.sqlite3 (else ~/.local/share). A variable that is unset,
 // empty or not an absolute path is ignored. The answers are always absolute paths; nothing is
-// created until CreateFolderFor.
+// created (CreateOwnerFoldersFor makes the folders).
 class DesktopPaths {
 public:
     // Nothing, with `error` set, when neither the variable nor HOME gives an absolute folder.
     [[nodiscard]] static std::optional<std::filesystem::path> SettingsFile(std::string& error);
     [[nodiscard]] static std::optional<std::filesystem::path> LeaderboardFile(std::string& error);
-    // Creates the missing folders above `file`, each readable by the owner only; false with
-    // `error` set when that fails or something that is not a folder is in the way.
-    [[nodiscard]] static bool CreateFolderFor(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace twintilt

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot/HumanModel.h"
+#include "autopilot/HumanModel.h"
 #include "backends/headless/HeadlessGameServices.h"
 
 namespace twintilt {

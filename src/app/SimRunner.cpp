@@ -13,25 +13,26 @@
 
 #include "app/DataLocator.h"
 #include "app/ErrorQuote.h"
-#include "app/RandomInput.h"
 #include "app/ScriptPlayer.h"
-#include "app/SessionRecorder.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
-#include "app/SoakMonitor.h"
-#include "app/SurvivalReport.h"
-#include "app/TraceObserver.h"
-#include "app/TraceWriter.h"
-#include "app/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
+#include "autopilot/RandomInput.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
+#include "content/GameFrame.h"
 #include "content/GameScene.h"
 #include "flow/GameManager.h"
 #include "flow/Vibration.h"
+#include "monitor/SessionRecorder.h"
+#include "monitor/SoakMonitor.h"
+#include "monitor/SurvivalReport.h"
 #include "platform/Engine.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/Scene.h"
+#include "trace/TraceObserver.h"
+#include "trace/TraceWriter.h"
 
 namespace twintilt {
 
@@ -148,8 +149,9 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
             std::optional<SoakMonitor> monitor;
             if (options.check) monitor.emplace(refs);
             const GameManager& flow = *refs.gameManager;
+            GameFrame gameFrame(scene, refs);
             for (long frame = 0; frame < options.frames && flow.state != GameState_t::GameOver; ++frame) {
-                scene.RunFrame();
+                gameFrame.Run();
                 survival.reachedSession |= flow.state == GameState_t::Session;
                 if (recorder) recorder->AfterFrame();
                 if (!monitor) continue;
@@ -204,8 +206,9 @@ int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& tra
         if (pilot) pilot->BeforeFrame();
         if (randomInput) randomInput->BeforeFrame();
     };
+    GameFrame gameFrame(scene, refs);
     for (long frame = 0; frame < options.frames; ++frame) {
-        scene.RunFrame();
+        gameFrame.Run();
         observer.AfterFrame();
         if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
         if (!trace.Failure().empty()) return Fail(traceFile.CannotWrite(trace.Failure()));

@@ -11,13 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/LeaderboardScreen.h"
 #include "app/PauseKey.h"
-#include "app/Taps.h"
-#include "app/replay/DataFingerprint.h"
-#include "app/replay/RecordingDevice.h"
-#include "app/replay/ReplayFile.h"
-#include "app/replay/ReplayKeeper.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebLeaderboard.h"
@@ -27,14 +21,18 @@
 #include "combat/Gyro.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
+#include "content/GameFrame.h"
 #include "content/GameScene.h"
 #include "core/Enums.h"
 #include "flow/GameManager.h"
 #include "flow/TiltWarningManager.h"
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Scene.h"
+#include "replay/DataFingerprint.h"
+#include "replay/RecordingDevice.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayKeeper.h"
 
 namespace twintilt {
 
@@ -82,7 +80,7 @@ struct WebGame {
     AssetLibrary assets;
     Scene scene{engine};
     GameSceneRefs refs;
-    std::optional<LeaderboardScreen> leaderboardScreen;
+    std::optional<GameFrame> frame;
     std::optional<ReplayKeeper> keeper;
     std::string lastReplay;  // the file of the last finished session's replay, or empty
     bool ready = false;      // the main menu has been usable
@@ -104,8 +102,7 @@ bool WebGame::Start(std::string& error) {
         error = std::string("bad game data: ") + bad.what();
         return false;
     }
-    // The replay re-runs the window's scene, its leaderboard overlay included.
-    leaderboardScreen.emplace(scene, assets);
+    frame.emplace(scene, refs);
     if (sound.Audio().Open()) {
         sound.Audio().Load(assets.SoundGroups(),
                            std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
@@ -130,7 +127,7 @@ void PublishState(WebGame& game) {
     const GameManager& flow = *game.refs.gameManager;
     if (!game.ready && flow.state == GameState_t::MainMenu) {
         const NamedButton* start = game.refs.Button("start");
-        game.ready = start != nullptr && Taps::IsLive(*start);
+        game.ready = start != nullptr && start->IsLive();
     }
     const bool tiltWarning =
         game.refs.tiltWarningManager != nullptr && game.refs.tiltWarningManager->isActive;
@@ -143,10 +140,7 @@ void PublishState(WebGame& game) {
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
     game.sound.Audio().RenderMusicSlice();
-    game.scene.RunFrame();
-    bool touchBegan = false;
-    for (const Touch& touch : game.engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
-    game.leaderboardScreen->AfterFrame(game.services, touchBegan);
+    game.frame->Run();
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
         if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {
             game.device.QueueTouch({kEscapeFinger, TouchPhase::Began, *at});

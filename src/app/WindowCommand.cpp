@@ -8,33 +8,32 @@
 #include <iostream>
 #include <memory>
 
-#include "BuildInfo.h"
 #include "app/DataLocator.h"
 #include "app/DesktopPaths.h"
 #include "app/ErrorQuote.h"
-#include "app/LeaderboardScreen.h"
 #include "app/PauseKey.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsReport.h"
 #include "app/SimScript.h"
-#include "app/replay/DataFingerprint.h"
-#include "app/replay/RecordingDevice.h"
-#include "app/replay/ReplayFile.h"
-#include "app/replay/ReplayKeeper.h"
-#include "app/replay/ReplayVerifier.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/SqliteLeaderboard.h"
+#include "buildinfo/BuildInfo.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
+#include "content/GameFrame.h"
 #include "content/GameScene.h"
 #include "flow/Vibration.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/OwnerFolders.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "widgets/TouchUIButton.h"
+#include "replay/DataFingerprint.h"
+#include "replay/RecordingDevice.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayKeeper.h"
+#include "replay/ReplayVerifier.h"
 
 namespace twintilt {
 
@@ -206,7 +205,7 @@ int RunWindow(const std::vector<std::string>& args) {
     }
     SqliteLeaderboard leaderboard(warn);
     const auto database = DesktopPaths::LeaderboardFile(why);
-    if (!database || !DesktopPaths::CreateFolderFor(*database, why)) {
+    if (!database || !CreateOwnerFoldersFor(*database, why)) {
         warn(why + "; scores are not kept this run");
     } else {
         (void)leaderboard.Open(*database);
@@ -245,7 +244,7 @@ int RunWindow(const std::vector<std::string>& args) {
     }
     audio.Load(assets.SoundGroups(),
                std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
-    LeaderboardScreen leaderboardScreen(scene, assets);
+    GameFrame gameFrame(scene, refs);
 
     // Each session that reaches the leaderboard keeps its replay beside it, checked in the background.
     std::optional<ReplayVerifier> verifier;
@@ -279,11 +278,7 @@ int RunWindow(const std::vector<std::string>& args) {
         const bool scripted = player && frame <= player->LastFrame();
         device.SetFixedFrameTime(scripted ? std::optional<float>(kScriptFrameTime) : std::nullopt);
         if (player) player->Apply(frame, device);
-        scene.RunFrame();
-        bool touchBegan = false;
-        for (const Touch& touch : engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
-        leaderboardScreen.AfterFrame(services, touchBegan);
-        services.RetryPendingReports();
+        gameFrame.Run();
         if (engine.input.GetKeyDown(KeyCode::Escape)) PressPauseOrBack(refs, device);
         if (verifier) verifier->Reap();
     }

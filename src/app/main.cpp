@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "BuildInfo.h"
+#include "app/ReplayCommand.h"
 #include "app/SimRunner.h"
 #if !defined(__EMSCRIPTEN__)
 #include "app/WindowCommand.h"
 #endif
-#include "app/replay/ReplayCommand.h"
+#include "buildinfo/BuildInfo.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "core/Quaternion.h"
 #include "platform/Engine.h"
@@ -69,7 +70,7 @@ void Gyro::Update() {
 float Gyro::GetAlignmentFactor(Vector2 _position) const {
     const Vector2 n = _position.Normalized();
     const float z = eulerAngles.z * math::kDeg2Rad;
-    return std::abs(n.x * std::cos(z) + n.y * std::sin(z));
+    return std::abs(n.x * detmath::Cos(z) + n.y * detmath::Sin(z));
 }
 
 }  // namespace twintilt

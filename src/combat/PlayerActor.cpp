@@ -7,6 +7,7 @@
 #include "combat/Projectile.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponUI.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "effects/CamShakeManager.h"
 #include "effects/WaveEffect.h"
@@ -73,7 +74,7 @@ void PlayerActor::Shoot(float _rotationAngle) {
         ShootingActor* self = this;
         if (animation) animation->state().Complete.Unsubscribe<&PlayerActor::ShotAnimComplete>(self);
         const float radians = _rotationAngle * math::kDeg2Rad;
-        projectile->movementVector = {std::cos(radians), std::sin(radians)};
+        projectile->movementVector = {detmath::Cos(radians), detmath::Sin(radians)};
         projectile->movementSpeed = speed;
         const Vector3 position = GetShootingPosition();
         projectile->Activate(position, {0.0f, 0.0f, _rotationAngle}, projectileColor);

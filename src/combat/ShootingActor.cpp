@@ -1,9 +1,8 @@
 #include "combat/ShootingActor.h"
 
-#include <cmath>
-
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "platform/Engine.h"
 #include "platform/SkeletonAnimation.h"
@@ -48,7 +47,7 @@ void ShootingActor::Shoot(float _rotationAngle) {
     if (animation) animation->state().Complete.Unsubscribe<&ShootingActor::ShotAnimComplete>(this);
 
     const float radians = _rotationAngle * math::kDeg2Rad;
-    projectile->movementVector = {std::cos(radians), std::sin(radians)};
+    projectile->movementVector = {detmath::Cos(radians), detmath::Sin(radians)};
     projectile->movementSpeed = GetProjectileSpeed();
     const Vector3 position = GetShootingPosition();
     projectile->Activate(position, {0.0f, 0.0f, _rotationAngle});

@@ -31,6 +31,7 @@ GameObject& MakeActorObject(SceneMaker& maker, std::string name, GameObject* par
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
     renderer.sortingOrder = node.Int("order", 0);
     renderer.art = node.String("art");
+    renderer.figureSize = skeleton.figureSize;
     SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
     animation.skeletonDataAsset = &skeleton;
     animation.flipX = node.Bool("flipX", false);

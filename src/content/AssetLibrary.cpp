@@ -61,6 +61,14 @@ void AssetLibrary::LoadSkeletons(const DataNode& root) {
         skeleton.name = node.String("name");
         RequireUnique(names, skeleton.name, node);
         if (node.Has("atlas")) skeleton.atlas = &Collection(node.String("atlas"), node.Child("atlas"));
+        if (node.Has("figure")) {
+            const std::string figure = node.String("figure");
+            const SpriteFrame* frame = skeleton.atlas ? skeleton.atlas->Find(figure) : nullptr;
+            if (!frame) {
+                node.Child("figure").Fail("expected a frame of the skeleton's atlas, not \"" + figure + "\"");
+            }
+            skeleton.figureSize = frame->size;
+        }
         std::set<std::string> clipNames;
         for (const DataNode& clipNode : node.Array("clips")) {
             AnimationClip clip;
@@ -146,11 +154,11 @@ SpriteCollection* AssetLibrary::FindCollection(std::string_view name) {
 SkeletonData* AssetLibrary::FindSkeleton(std::string_view name) { return FindByName(skeletons, name); }
 AudioClip* AssetLibrary::FindMusic(std::string_view name) { return FindByName(music, name); }
 
-Material& AssetLibrary::MaterialFor(std::string_view shaderName) {
+Material& AssetLibrary::MaterialFor(ShaderId shader) {
     for (Material& material : materials) {
-        if (material.ShaderName() == shaderName) return material;
+        if (material.shader() == shader) return material;
     }
-    return materials.emplace_back(std::string(shaderName));
+    return materials.emplace_back(shader);
 }
 
 SpriteCollection& AssetLibrary::Collection(std::string_view name, const DataNode& where) {

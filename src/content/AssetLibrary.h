@@ -45,7 +45,7 @@ public:
     [[nodiscard]] const std::deque<AudioClip>& MusicClips() const { return music; }
     // The one material of a content shader, made on first use; renderers share it and keep their
     // own values in their property blocks.
-    [[nodiscard]] Material& MaterialFor(std::string_view shaderName);
+    [[nodiscard]] Material& MaterialFor(ShaderId shader);
 
     // A curve read from data: [[time, value], ...] (straight segments) or
     // [{"time", "value", "in", "out"}, ...] (tangents given).

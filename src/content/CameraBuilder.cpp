@@ -69,7 +69,7 @@ void BuildCameras(SceneMaker& maker, GameSceneRefs& refs) {
     gameCamera.cullingMask = ~uiBit;
     gameCamera.backgroundColor = cameras.Colour("gameBackground");
     WaveEffect& waves = gameCamera.gameObject().AddComponent<WaveEffect>();
-    waves.waveMaterial = &maker.assets().MaterialFor("wave");
+    waves.waveMaterial = &maker.assets().MaterialFor(ShaderId::Wave);
     const DataNode wave = maker.File("effects.json").Child("wave");
     waves.amplitude = wave.Float("amplitude");
     if (waves.amplitude < -10.0f || waves.amplitude > 10.0f)

@@ -85,7 +85,7 @@ void BuildTransitions(SceneMaker& maker, GameSceneRefs& refs, const DataNode& no
 
     const DataNode black = node.Child("black");
     GameObject& blackObject = maker.UIObject("blackTransition", nullptr);
-    maker.AddSprite(blackObject, black.Child("overlay")).material = &maker.assets().MaterialFor("black fade");
+    maker.AddSprite(blackObject, black.Child("overlay")).material = &maker.assets().MaterialFor(ShaderId::BlackFade);
     BlackTransition& toBlack = blackObject.AddComponent<BlackTransition>();
     toBlack.color = black.Colour("color");
     toBlack.fadeInEase = SceneMaker::EaseOf(black, "fadeInEase");
@@ -94,7 +94,7 @@ void BuildTransitions(SceneMaker& maker, GameSceneRefs& refs, const DataNode& no
     const DataNode spiral = node.Child("spiral");
     GameObject& spiralObject = maker.UIObject("spiralTransition", nullptr);
     maker.AddSprite(spiralObject, spiral.Child("overlay")).material =
-        &maker.assets().MaterialFor("pattern transition");
+        &maker.assets().MaterialFor(ShaderId::PatternTransition);
     Transition& pattern = spiralObject.AddComponent<Transition>();
     pattern.color = spiral.Colour("color");
     pattern.texture = maker.Texture(spiral, "texture");

@@ -73,7 +73,7 @@ Enemy& AddEnemyComponent(SceneMaker& maker, GameObject& object, const std::strin
     switch (kind) {
         case EnemyClass::Teleport: {
             const DataNode variant = node.Child("teleport");
-            object.GetComponent<Renderer>()->material = &maker.assets().MaterialFor("fill flash");
+            object.GetComponent<Renderer>()->material = &maker.assets().MaterialFor(ShaderId::FillFlash);
             EnemyTeleport& enemy = object.AddComponent<EnemyTeleport>();
             enemy.teleportMinTime = SceneMaker::Positive(variant, "teleportMinTime");
             enemy.teleportMaxTime = SceneMaker::Positive(variant, "teleportMaxTime");

@@ -6,6 +6,7 @@
 #include "content/EffectsBuilder.h"
 #include "content/EnemyBuilder.h"
 #include "content/FlowBuilder.h"
+#include "content/LeaderboardBuilder.h"
 #include "content/MainMenuBuilder.h"
 #include "content/PlayerRigBuilder.h"
 #include "content/PowerupBuilder.h"
@@ -53,6 +54,11 @@ Vector2 NamedButton::ScreenPoint() const {
     return {point.x, point.y};
 }
 
+bool NamedButton::IsLive() const {
+    if (screenButton) return screenButton->isActive && screenButton->gameObject().activeInHierarchy();
+    return worldButton->isActive && worldButton->gameObject().activeInHierarchy();
+}
+
 const NamedButton* GameSceneRefs::Button(std::string_view name) const {
     for (const NamedButton& button : buttons) {
         if (button.name == name) return &button;
@@ -84,6 +90,7 @@ GameSceneRefs BuildGameScene(Scene& scene, AssetLibrary& assets, const std::file
     BuildScreens(maker, refs);
     BuildMainMenu(maker, refs);
     WireGameManager(maker, refs, options);
+    BuildLeaderboardScreen(maker, refs);
     return refs;
 }
 

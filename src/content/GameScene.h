@@ -19,6 +19,7 @@ class EnemyManager;
 class GameManager;
 class GameObject;
 class GameOverManager;
+class LeaderboardScreen;
 class Gyro;
 class MainMenuManager;
 class MusicPlayer;
@@ -60,6 +61,8 @@ struct NamedButton {
     // once the button has computed its area (screen buttons when created, world buttons on their
     // first frame).
     [[nodiscard]] Vector2 ScreenPoint() const;
+    // Whether the button responds to touches now: switched on and shown.
+    [[nodiscard]] bool IsLive() const;
 };
 
 // What BuildGameScene made: every manager, the cameras and the named buttons. Pointers are owned by
@@ -99,6 +102,7 @@ struct GameSceneRefs {
     // "start", "options", "scores" (main menu); "pause"; "pause.back", "pause.options";
     // "options.back", "options.sfx", "options.music", "options.wave", "options.shake",
     // "options.vibration"; "gameover.retry", "gameover.options", "gameover.scores"; "tilt.back".
+    LeaderboardScreen* leaderboardScreen = nullptr;
     std::vector<NamedButton> buttons;
 
     // Null when no button has that name.

@@ -114,6 +114,7 @@ void BuildMainMenu(SceneMaker& maker, GameSceneRefs& refs) {
         MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
         renderer.sortingOrder = node.Int("playerOrder", 0);
         renderer.art = playerNode.String("art");
+        renderer.figureSize = skeleton.figureSize;
         SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         animation.flipX = playerNode.Bool("flipX", false);

@@ -34,7 +34,7 @@ WeaponUI& MakeWeaponUI(SceneMaker& maker, const std::string& name, GameObject& p
     ui.icon = &maker.AddSprite(maker.Object(name + "_icon", &display), node.Child("icon"));
     Sprite& gauge = maker.AddSprite(maker.Object(name + "_gauge", &display, node.Vec2("gaugeOffset")),
                                     node.Child("gauge"));
-    gauge.material = &maker.assets().MaterialFor("gauge");
+    gauge.material = &maker.assets().MaterialFor(ShaderId::Gauge);
     ui.gaugeRenderer = &gauge;
     ui.gaugeTexture = maker.Texture(node, "gaugeTexture");
     return ui;

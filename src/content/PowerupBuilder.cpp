@@ -36,7 +36,7 @@ T& MakePickup(SceneMaker& maker, const std::string& name, GameObject& parent, co
     object.AddComponent<Health>().healthPoints = SceneMaker::Count(pickup, "healthPoints");
     object.AddComponent<Hurtbox>().hurtByType = ProjectileType_t::Player;
     T& powerup = object.AddComponent<T>();
-    Material& flash = maker.assets().MaterialFor("fill flash");
+    Material& flash = maker.assets().MaterialFor(ShaderId::FillFlash);
     powerup.mainSprite = &maker.AddSprite(maker.Object(name + "_body", &object), body);
     powerup.mainSprite->material = &flash;
     GameObject& iconObject = maker.Object(name + "_icon", &object);

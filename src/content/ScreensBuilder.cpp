@@ -47,6 +47,7 @@ public:
         MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
         renderer.sortingOrder = node.Child("label").Int("order", 0) - 1;
         renderer.art = art;
+        renderer.figureSize = box.size;  // a button's plate fills its touch box
         SkeletonAnimation& animation = object.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         TouchUIButton& button = object.AddComponent<TouchUIButton>();

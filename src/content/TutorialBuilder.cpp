@@ -48,6 +48,7 @@ void BuildTutorial(SceneMaker& maker, GameSceneRefs& refs) {
         MeshRenderer& picture = sign.AddComponent<MeshRenderer>();
         picture.sortingOrder = signs.Int("order", 0);
         picture.art = signs.String("art");
+        picture.figureSize = skeleton.figureSize;
         SkeletonAnimation& animation = sign.AddComponent<SkeletonAnimation>();
         animation.skeletonDataAsset = &skeleton;
         manager.*field = &animation;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/DetMath.h"
+
 namespace twintilt::math {
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
@@ -23,7 +25,7 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 [[nodiscard]] inline float AngleFromDot(float dot, float sqrLengthProduct) {
     const float denominator = std::sqrt(sqrLengthProduct);
     if (denominator < 1e-15f) return 0.0f;
-    return std::acos(std::clamp(dot / denominator, -1.0f, 1.0f)) * kRad2Deg;
+    return detmath::Acos(std::clamp(dot / denominator, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 }  // namespace twintilt::math

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 
 namespace twintilt {
@@ -19,8 +20,8 @@ float WrapDegrees(float degrees) {
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     const Vector3 n = axis.Normalized();
     const float half = degrees * math::kDeg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    const float s = detmath::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, detmath::Cos(half)};
 }
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
@@ -29,7 +30,7 @@ Quaternion Quaternion::Euler(Vector3 degrees) {
     if (degrees.x == 0.0f && degrees.y == 0.0f) {
         if (degrees.z == 0.0f) return Identity();
         const float half = degrees.z * math::kDeg2Rad * 0.5f;
-        return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+        return {0.0f, 0.0f, detmath::Sin(half), detmath::Cos(half)};
     }
     Quaternion result;
     if (degrees.y != 0.0f) result = AngleAxis(degrees.y, {0, 1, 0});
@@ -46,12 +47,12 @@ Vector3 Quaternion::EulerAngles() const {
     float ez = 0.0f;
     if (std::fabs(sinX) > 0.99999f) {
         ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * -math::kRad2Deg;
+        ey = detmath::Atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * -math::kRad2Deg;
         ez = 0.0f;
     } else {
-        ex = std::asin(sinX) * math::kRad2Deg;
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * math::kRad2Deg;
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * math::kRad2Deg;
+        ex = detmath::Asin(sinX) * math::kRad2Deg;
+        ey = detmath::Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * math::kRad2Deg;
+        ez = detmath::Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * math::kRad2Deg;
     }
     return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
 }

@@ -1,8 +1,8 @@
 #include "effects/CamShake.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "platform/Random.h"
 
@@ -48,7 +48,7 @@ Vector2 CamShake::GetBounceDestination(Random& random) {
     currentShakeAngle = angle;
     const float distance = radius * random.Range(0.5f, 1.0f);
     const float radians = static_cast<float>(angle) * math::kDeg2Rad;
-    return Vector2{std::cos(radians), std::sin(radians)} * distance;
+    return Vector2{detmath::Cos(radians), detmath::Sin(radians)} * distance;
 }
 
 void CamShake::EndBouncing() {

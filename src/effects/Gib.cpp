@@ -1,7 +1,6 @@
 #include "effects/Gib.h"
 
-#include <cmath>
-
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "core/Vector3.h"
 #include "effects/GravityFloater.h"
@@ -53,7 +52,7 @@ void Gib::SetRandomPosition() {
     const float angle = random.Range(0.0f, 360.0f) * math::kDeg2Rad;
     const float distance = random.Range(0.0f, 2.0f);
     transform().SetPosition(transform().position() +
-                            Vector3{std::cos(angle) * distance, std::sin(angle) * distance, 0.0f});
+                            Vector3{detmath::Cos(angle) * distance, detmath::Sin(angle) * distance, 0.0f});
 }
 
 void Gib::SetRandomRotation() {
@@ -67,7 +66,7 @@ void Gib::SetRandomMovement() {
     Random& random = engine().random;
     const float angle = random.Range(0.0f, 360.0f) * math::kDeg2Rad;
     floater->movementActive = true;
-    floater->movementVector = Vector2{std::cos(angle), std::sin(angle)};
+    floater->movementVector = Vector2{detmath::Cos(angle), detmath::Sin(angle)};
     floater->movementSpeed = random.Range(0.05f, 5.0f);
 }
 

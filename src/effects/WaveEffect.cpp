@@ -2,7 +2,6 @@
 
 #include "core/Vector3.h"
 #include "platform/Camera.h"
-#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
@@ -82,7 +81,7 @@ void WaveEffect::Update() {
 
 void WaveEffect::OnPostRender(Camera& /*camera*/) {
     if (!isActive || !waveMaterial || !screenRT) return;
-    engine().device().DrawTexture(*screenRT, *waveMaterial);
+    engine().draws.CopyToScreen(*screenRT, *waveMaterial);
 }
 
 void WaveEffect::SetShaderData() {

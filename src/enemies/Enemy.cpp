@@ -1,11 +1,10 @@
 #include "enemies/Enemy.h"
 
-#include <cmath>
-
 #include "combat/Health.h"
 #include "combat/Hurtbox.h"
 #include "combat/PlayerActor.h"
 #include "combat/Projectile.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "effects/CamShakeManager.h"
 #include "effects/PFX.h"
@@ -98,7 +97,7 @@ void Enemy::SetOrientation() {
 float Enemy::GetAngleFacingTarget() const {
     if (!target) return 0.0f;
     const Vector2 direction = (target->position() - transform().position()).XY().Normalized();
-    return std::atan2(direction.y, direction.x) * math::kRad2Deg;
+    return detmath::Atan2(direction.y, direction.x) * math::kRad2Deg;
 }
 
 bool Enemy::FlipHorizontal() const { return target && transform().position().x >= target->position().x; }

@@ -5,6 +5,7 @@
 
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "effects/BloodSplatter.h"
 #include "effects/CamShakeManager.h"
@@ -153,7 +154,7 @@ void EnemyManager::Spawn() {
 
 Vector3 EnemyManager::GetSpawnPosition(int degrees) const {
     const float radians = static_cast<float>(degrees) * math::kDeg2Rad;
-    return {std::cos(radians) * spawnRadius, std::sin(radians) * spawnRadius, 0.0f};
+    return {detmath::Cos(radians) * spawnRadius, detmath::Sin(radians) * spawnRadius, 0.0f};
 }
 
 WarningSignal* EnemyManager::ShowWarningSignal(Vector3 shootingPosition) {

@@ -1,8 +1,7 @@
 #include "enemies/EnemySpin.h"
 
-#include <cmath>
-
 #include "combat/Gyro.h"
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/SpawnAngleManager.h"
@@ -71,7 +70,7 @@ void EnemySpin::HandleChaseAngle() {
 
 Vector2 EnemySpin::GetCurrentPosition() const {
     const float radians = currentAngle * math::kDeg2Rad;
-    return {std::cos(radians) * areaRadius, std::sin(radians) * areaRadius};
+    return {detmath::Cos(radians) * areaRadius, detmath::Sin(radians) * areaRadius};
 }
 
 void EnemySpin::UpdateCustomLogic() {

@@ -33,6 +33,8 @@
 
 namespace twintilt {
 
+const char* const GameManager::kBuildLeaderboardID = TWINTILT_LEADERBOARD_ID;
+
 namespace {
 
 constexpr float kMenuMusicVolume = 0.75f;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "BuildInfo.h"
 #include "core/Enums.h"
 #include "core/EventArgs.h"
 #include "core/Vector2.h"
@@ -78,7 +77,9 @@ public:
     float sessionTime = 0.0f;    // seconds of frame time in the current session
     float timeScale = 1.0f;      // the engine's time scale on the first frame; resuming restores it
     float gameOverDelay = 2.5f;  // seconds from the end of a session to the game-over screen
-    std::string leaderboardID = build::kLeaderboardId;
+    // The board the build is configured to report to (TWINTILT_LEADERBOARD_ID).
+    static const char* const kBuildLeaderboardID;
+    std::string leaderboardID = kBuildLeaderboardID;
     bool gameServiceLogin = false;  // the sign-in answered with success
 
     // Opening sequence: splash until the sign-in answers, then the logo, then the main menu.

@@ -8,23 +8,16 @@
 namespace twintilt {
 
 class Input;
-class Scene;
-class Camera;
-class Material;
 class SettingsStore;
 class GameServicesBackend;
 class AudioSource;
-struct RenderTexture;
+struct DrawList;
 
 // The one boundary between the engine and the machine: it supplies input, screen size and real
 // time, and takes what the engine produces. Implementations: the headless Device (tests, `sim`)
 // and the desktop Device.
 class Device {
 public:
-    // Real devices clamp a measured frame to this, so a stall (a hidden page, a debugger) does not
-    // leap the game; recorded replays hold no longer frame.
-    static constexpr float kLongestFrame = 0.1f;  // seconds
-
     virtual ~Device() = default;
 
     // Frame step 1: replace `input` with this frame's state, append focus changes in the order
@@ -32,11 +25,11 @@ public:
     virtual float BeginFrame(Input& input, std::vector<bool>& focusChanges) = 0;
     [[nodiscard]] virtual double RealTimeSinceStartup() const = 0;
 
-    // Frame step 9: draw the scene through one camera (into its target texture, if any).
-    virtual void RenderCamera(Scene& scene, Camera& camera) = 0;
-    // Draws `source` to the screen through `material` (post effects).
-    virtual void DrawTexture(const RenderTexture& source, const Material& material) = 0;
-    // After every camera has rendered.
+    // Whether the engine is to build this frame's draw list (frame step 9) and hand it over.
+    [[nodiscard]] virtual bool WantsDrawList() const = 0;
+    // Frame step 9, after every camera has rendered: the frame's drawing.
+    virtual void Render(const DrawList& list) = 0;
+    // Ends the frame, after Render when there was a list.
     virtual void EndFrame() = 0;
 
     virtual void WriteLog(LogLevel level, std::string_view text) = 0;

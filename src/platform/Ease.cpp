@@ -1,7 +1,6 @@
 #include "platform/Ease.h"
 
-#include <cmath>
-
+#include "core/DetMath.h"
 #include "platform/Curve.h"
 
 namespace twintilt {
@@ -43,8 +42,8 @@ float Evaluate(Ease ease, float t, const Curve* curve) {
         case Ease::InOutExpo:
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
-            if (t < 0.5f) return 0.5f * std::exp2(20.0f * t - 10.0f);
-            return 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
+            if (t < 0.5f) return 0.5f * detmath::Exp2(20.0f * t - 10.0f);
+            return 1.0f - 0.5f * detmath::Exp2(10.0f - 20.0f * t);
         case Ease::InBounce:
             return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce:

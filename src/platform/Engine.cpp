@@ -8,7 +8,7 @@ Engine::Engine(Device& device, std::uint64_t seed)
     : output(&device),
       developmentBuild(TWINTILT_DEVELOPMENT_BUILD != 0),
       random(seed),
-      log(device),
+      log{device},
       settings(device.Settings()),
       sfx(device, random),
       vibration(device),

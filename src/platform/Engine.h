@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/DelayedCalls.h"
+#include "platform/DrawListBuilder.h"
 #include "platform/GameServices.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -45,6 +46,8 @@ public:
     SoundEffects sfx;
     VibrationService vibration;
     GameServices gameServices;
+    // The frame's drawing as data, built only while the Device asks for it.
+    DrawListBuilder draws;
 };
 
 }  // namespace twintilt

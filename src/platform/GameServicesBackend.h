@@ -7,6 +7,8 @@
 
 namespace twintilt {
 
+struct LeaderboardView;
+
 // What a Device offers behind the game-services client. `answer` may be called at any later time
 // (or never); the client queues it for the frame loop.
 class GameServicesBackend {
@@ -20,6 +22,14 @@ public:
     // The best score this player has stored on that board (hundredths of a second), or none;
     // asked once a session, so it may read a local file but must not wait on a network.
     [[nodiscard]] virtual std::optional<std::int64_t> BestScore(std::string_view leaderboardId) = 0;
+
+    // A backend whose leaderboard the game draws itself: the board to draw while it is open, else
+    // null. The game's leaderboard screen draws it and closes it on a touch.
+    [[nodiscard]] virtual const LeaderboardView* OpenLeaderboard() const { return nullptr; }
+    virtual void CloseLeaderboard() {}
+    // Once after every frame: work that had to wait (a score row behind another program's lock)
+    // is tried again.
+    virtual void AfterFrame() {}
 };
 
 }  // namespace twintilt

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string>
-
 #include "platform/PropertyBlock.h"
+#include "platform/ShaderId.h"
 
 namespace twintilt {
 
-// A content shader ("wave", "black fade", "pattern transition", "gauge", "fill flash") with its
-// property values. The desktop backend implements the shaders; headless ignores them.
+// A content shader with its property values. The windowed backends implement the shaders;
+// headless ignores them.
 class Material {
 public:
-    explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
+    explicit Material(ShaderId shader) : used(shader) {}
 
-    [[nodiscard]] const std::string& ShaderName() const { return shader; }
+    [[nodiscard]] ShaderId shader() const { return used; }
     PropertyBlock properties;
 
     void SetFloat(int id, float value) { properties.SetFloat(id, value); }
@@ -23,7 +22,7 @@ public:
     }
 
 private:
-    std::string shader;
+    ShaderId used;
 };
 
 }  // namespace twintilt

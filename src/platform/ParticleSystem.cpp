@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DetMath.h"
 #include "core/MathUtil.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -96,7 +97,7 @@ void ParticleSystem::Emit(long count, double now) {
     Random& random = engine().random;
     for (long i = 0; i < count && particles.size() < Capacity(); ++i) {
         const float angle = random.Range(0.0f, 360.0f) * math::kDeg2Rad;
-        const Vector3 velocity{std::cos(angle) * startSpeed, std::sin(angle) * startSpeed, 0.0f};
+        const Vector3 velocity{detmath::Cos(angle) * startSpeed, detmath::Sin(angle) * startSpeed, 0.0f};
         particles.push_back({origin, velocity, 0.0f, startColor, origin, now});
     }
 }

@@ -2,13 +2,15 @@
 
 namespace twintilt {
 
-// An off-screen colour and depth target, in pixels. The Device gives it a backend handle when it
-// first renders into it.
+// An off-screen colour target, in pixels. The engine names it by `id` when a camera first draws
+// into it (backends keep their buffers by that id); one made at the screen's size follows the
+// screen's size from then on.
 struct RenderTexture {
     int width = 0;
     int height = 0;
     int depthBits = 16;
-    int handle = 0;
+    int id = 0;
+    bool followsScreen = false;
 };
 
 }  // namespace twintilt

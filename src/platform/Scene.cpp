@@ -170,12 +170,19 @@ void Scene::Render() {
         cameraOrder[j] = moving;
     }
     Device& device = owner->device();
+    DrawListBuilder& draws = owner->draws;
+    const bool drawing = device.WantsDrawList();
+    if (drawing) draws.Begin(*this, owner->input.screenWidth(), owner->input.screenHeight());
     for (Camera* camera : cameraOrder) {
         if (!Runs(*camera)) continue;
-        device.RenderCamera(*this, *camera);
+        draws.AddCamera(*camera);
         for (const auto& component : camera->gameObject().Components()) {
             if (Runs(*component)) component->OnPostRender(*camera);
         }
+    }
+    if (drawing) {
+        draws.End();
+        device.Render(draws.List());
     }
     device.EndFrame();
 }

@@ -30,8 +30,9 @@ class SkeletonAnimation;
 //  6. tweens advance on scaled time, then delayed calls;
 //  7. skeletal animations advance on scaled time;
 //  8. 2D triggers report new overlaps (OnTriggerEnter2D on both objects);
-//  9. the Device renders every enabled camera (by depth); then OnPostRender of the
-//     components on that camera's object.
+//  9. every enabled camera (by depth) adds its drawing to the frame's draw list, then
+//     OnPostRender of the components on that camera's object runs; the Device is handed the
+//     list (built only when it asks for one) and ends the frame.
 // Each pass fixes its list of components when it begins: one activated during a pass joins from
 // the next frame; one deactivated during a pass is skipped when its turn comes.
 class Scene {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Vector2.h"
+
 namespace twintilt {
 
 class SpriteCollection;
@@ -26,6 +28,9 @@ public:
     std::string name;
     std::vector<AnimationClip> clips;
     SpriteCollection* atlas = nullptr;
+    // World units the drawn figure fills: the size of its atlas frame named in the data; zero
+    // for the figure's own size.
+    Vector2 figureSize;
 
     [[nodiscard]] const AnimationClip* FindClip(std::string_view clipName) const;
 };

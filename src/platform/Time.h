@@ -5,6 +5,10 @@ namespace twintilt {
 // Frame clock. Advanced by the Scene once per frame from the Device's raw frame time.
 class Time {
 public:
+    // A windowed Device clamps every frame time it measures to this (seconds), so that a stall
+    // never makes the game jump; replays refuse longer frames as never recorded.
+    static constexpr float kLongestFrame = 0.1f;
+
     float timeScale = 1.0f;
     // One buffer swap per display refresh when 1; 0 lets the Device run unsynchronised.
     int vSyncCount = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Box.h"
+#include "core/DetMath.h"
 #include "flow/RatioAdjust.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -40,8 +41,8 @@ void TouchUITimer::Awake() {
 }
 
 float TouchUITimer::GetMaxNumber() {
-    return std::pow(10.0f, static_cast<float>(numberPieces - dotIndex)) -
-           1.0f / std::pow(10.0f, static_cast<float>(dotIndex));
+    return detmath::Pow(10.0f, static_cast<float>(numberPieces - dotIndex)) -
+           1.0f / detmath::Pow(10.0f, static_cast<float>(dotIndex));
 }
 
 std::size_t TouchUITimer::Format(float seconds, bool withPoint, Text& out) {

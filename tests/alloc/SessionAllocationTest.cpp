@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
-#include "app/autopilot/Autopilot.h"
-#include "content/ContentWorld.h"
+#include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
 #include "platform/AllocationCounter.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {
@@ -14,16 +15,18 @@ constexpr float kWarmUp = 1.0f;            // seconds of a session that may stil
 constexpr long kSessionFrames = 60 * 600;  // ten minutes of session, over as many sessions as it takes
 
 // Ten minutes of autopilot play, exact or within human limits, retrying after each game over: once
-// a session has run its first second, no frame of it allocates. The device keeps no records, as in
-// a long run of the game.
-class SessionAllocation : public ::testing::TestWithParam<bool> {};
+// a session has run its first second, no frame of it allocates, with or without the frame's draw
+// list built and handed over. The device keeps no records, as in a long run of the game.
+class SessionAllocation : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
+    const auto [withHumanLimits, withDrawList] = GetParam();
     ContentWorld content;
     content.world.engine.settings.SetInt("tutorialDone", 1);
     content.world.device.keepRecords = false;
+    content.world.device.wantsDrawList = withDrawList;
     const std::optional<HumanLimits> human =
-        GetParam() ? std::optional<HumanLimits>(HumanLimits{}) : std::nullopt;
+        withHumanLimits ? std::optional<HumanLimits>(HumanLimits{}) : std::nullopt;
     Autopilot pilot(content.refs, content.world.device, human);
     content.world.device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
     const GameManager& flow = *content.refs.gameManager;
@@ -51,11 +54,15 @@ TEST_P(SessionAllocation, NoFrameAllocatesAfterTheFirstSecondOfASession) {
     }
     ASSERT_EQ(counted, kSessionFrames) << "the autopilot did not get to play ten minutes";
     EXPECT_GE(sessions, 1);
+    if (withDrawList) {
+        EXPECT_FALSE(content.world.device.LastDrawList().records.empty());
+    }
     EXPECT_EQ(allocations, 0) << allocatingFrames << " frames allocated, the first at " << firstAt
                               << " s into a session";
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactOrHuman, SessionAllocation, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ExactOrHumanWithOrWithoutDrawList, SessionAllocation,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
 }  // namespace twintilt::testing

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "SimRun.h"
-#include "app/autopilot/Autopilot.h"
-#include "content/ContentWorld.h"
+#include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
 #include "flow/MainMenuManager.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

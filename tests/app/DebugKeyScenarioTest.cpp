@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "BuildInfo.h"
 #include "SimRun.h"
+#include "buildinfo/BuildInfo.h"
 
 namespace twintilt::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "content/ContentError.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "combat/Gyro.h"
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
@@ -44,6 +43,7 @@
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/PowerupManager.h"
 #include "powerups/WeaponPowerup.h"
+#include "support/ContentWorld.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"

@@ -2,11 +2,11 @@
 
 #include "combat/Hurtbox.h"
 #include "combat/PlayerTarget.h"
-#include "content/ContentWorld.h"
 #include "effects/HitVignette.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt {
 namespace {

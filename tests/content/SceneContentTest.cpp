@@ -6,7 +6,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "combat/Health.h"
 #include "combat/Hurtbox.h"
 #include "combat/PlayerActor.h"
@@ -34,6 +33,7 @@
 #include "powerups/PoolOfPowerups.h"
 #include "powerups/Powerup.h"
 #include "powerups/PowerupManager.h"
+#include "support/ContentWorld.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "combat/PlayerTarget.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
@@ -12,6 +11,7 @@
 #include "flow/PauseManager.h"
 #include "flow/TiltWarningManager.h"
 #include "platform/Engine.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

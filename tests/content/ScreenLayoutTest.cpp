@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "backends/procedural/StrokeFont.h"
 #include "flow/GameOverManager.h"
 #include "flow/OptionsManager.h"
@@ -17,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextMesh.h"
 #include "platform/Transform.h"
+#include "support/ContentWorld.h"
 #include "widgets/TouchUIButton.h"
 #include "widgets/TouchUITimer.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/TextMesh.h"
 #include "platform/Transform.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ContentWorld.h"
 #include "combat/Gyro.h"
 #include "combat/PlayerActor.h"
 #include "combat/PlayerManager.h"
 #include "combat/Weapon.h"
 #include "platform/GameObject.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt::testing {
 namespace {

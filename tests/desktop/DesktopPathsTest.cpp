@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/DesktopPaths.h"
+#include "platform/OwnerFolders.h"
 #include "support/ScratchFolder.h"
 
 namespace twintilt {
@@ -89,21 +90,21 @@ TEST(DesktopPathsTest, CreatesMissingFoldersForTheOwnerOnly) {
     const ScratchFolder scratch;
     const fs::path file = scratch.Path() / "share" / "twintilt" / "leaderboard.sqlite3";
     std::string error;
-    ASSERT_TRUE(DesktopPaths::CreateFolderFor(file, error)) << error;
+    ASSERT_TRUE(CreateOwnerFoldersFor(file, error)) << error;
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
     EXPECT_FALSE(fs::exists(file));
     for (const fs::path& created : {scratch.Path() / "share", file.parent_path()}) {
         EXPECT_EQ(fs::status(created).permissions() & fs::perms::all, fs::perms::owner_all) << created;
     }
     // Again, with everything there already.
-    EXPECT_TRUE(DesktopPaths::CreateFolderFor(file, error)) << error;
+    EXPECT_TRUE(CreateOwnerFoldersFor(file, error)) << error;
 }
 
 TEST(DesktopPathsTest, AFileInTheWayIsAnErrorNamingIt) {
     const ScratchFolder scratch;
     std::ofstream(scratch.Path() / "share") << "not a folder";
     std::string error;
-    EXPECT_FALSE(DesktopPaths::CreateFolderFor(scratch.Path() / "share" / "twintilt" / "settings", error));
+    EXPECT_FALSE(CreateOwnerFoldersFor(scratch.Path() / "share" / "twintilt" / "settings", error));
     EXPECT_NE(error.find((scratch.Path() / "share").string()), std::string::npos) << error;
 }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "LockHolder.h"
-#include "app/replay/RecordingDevice.h"
-#include "app/replay/ReplayFile.h"
-#include "app/replay/ReplayKeeper.h"
 #include "backends/headless/HeadlessDevice.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServices.h"
+#include "replay/RecordingDevice.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayKeeper.h"
 #include "support/ScratchFolder.h"
 
 namespace twintilt {

@@ -51,8 +51,8 @@ protected:
     }
 
     testing::TestWorld world;
-    Material blackMaterial{"black fade"};
-    Material patternMaterial{"pattern transition"};
+    Material blackMaterial{ShaderId::BlackFade};
+    Material patternMaterial{ShaderId::PatternTransition};
     MeshRenderer* blackRenderer = nullptr;
     MeshRenderer* spiralRenderer = nullptr;
     BlackTransition* black = nullptr;

@@ -4,6 +4,7 @@
 
 #include "effects/WaveEffect.h"
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/Material.h"
 #include "platform/Shader.h"
 #include "support/TestWorld.h"
@@ -22,26 +23,35 @@ protected:
         camera->orthographicSize = kOrthographicSize;
         effect = &cameraObject.AddComponent<WaveEffect>();
         effect->waveMaterial = &material;
+        world.device.wantsDrawList = true;
         world.Step();
     }
 
-    // The shader values drawn with the last frame.
-    [[nodiscard]] const PropertyBlock& Drawn() const { return world.device.drawnTextures.back().properties; }
-    [[nodiscard]] float Radius(std::size_t slot) const {
-        return Drawn().GetFloatArray(Shader::PropertyToID("_WaveRadius"))[slot] * kOrthographicSize;
+    // The copies to the screen the last frame drew.
+    [[nodiscard]] std::vector<const DrawPass*> Copies() const {
+        std::vector<const DrawPass*> copies;
+        for (const DrawPass& pass : world.device.LastDrawList().passes) {
+            if (pass.kind == DrawPass::Kind::Copy) copies.push_back(&pass);
+        }
+        return copies;
     }
-    [[nodiscard]] float Size(std::size_t slot) const {
-        return Drawn().GetFloatArray(Shader::PropertyToID("_WaveSizes"))[slot] * kOrthographicSize;
+    // The wave values drawn with the last frame.
+    [[nodiscard]] const WaveValues& Drawn() const {
+        const std::vector<const DrawPass*> copies = Copies();
+        EXPECT_FALSE(copies.empty());
+        static const WaveValues none;
+        return copies.empty() ? none : copies.back()->wave;
     }
-    [[nodiscard]] bool Active(std::size_t slot) const {
-        return Drawn().GetFloatArray(Shader::PropertyToID("_WaveActives"))[slot] == 1.0f;
-    }
+    [[nodiscard]] float Radius(std::size_t slot) const { return Drawn().radius[slot] * kOrthographicSize; }
+    [[nodiscard]] float Size(std::size_t slot) const { return Drawn().sizes[slot] * kOrthographicSize; }
+    [[nodiscard]] bool Active(std::size_t slot) const { return Drawn().actives[slot] == 1.0f; }
     [[nodiscard]] PropertyBlock::Vector4 Centre(std::size_t slot) const {
-        return Drawn().GetVectorArray(Shader::PropertyToID("_WavePositions"))[slot];
+        const auto& p = Drawn().positions;
+        return {p[slot * 4], p[slot * 4 + 1], p[slot * 4 + 2], p[slot * 4 + 3]};
     }
 
     testing::TestWorld world;
-    Material material{"wave"};
+    Material material{ShaderId::Wave};
     Camera* camera = nullptr;
     WaveEffect* effect = nullptr;
 };
@@ -50,7 +60,7 @@ TEST_F(WaveEffectTest, WhileOffTheCameraDrawsStraightToTheScreenAndRequestsAreDr
     effect->SetWave(1.0f, 1.0f, {0, 0});
     world.Step();
     EXPECT_EQ(camera->targetTexture, nullptr);
-    EXPECT_TRUE(world.device.drawnTextures.empty());
+    EXPECT_TRUE(Copies().empty());
     for (const Wave& wave : effect->waves) EXPECT_FALSE(wave.IsActive());
 }
 
@@ -63,14 +73,20 @@ TEST_F(WaveEffectTest, WhileOnTheCameraRendersOffScreenAndThePictureIsDrawnThrou
     EXPECT_EQ(effect->ScreenRT()->depthBits, 16);
 
     world.Step();
-    ASSERT_EQ(world.device.drawnTextures.size(), 1u);
-    EXPECT_EQ(world.device.drawnTextures[0].source, effect->ScreenRT());
-    EXPECT_EQ(world.device.drawnTextures[0].shader, "wave");
-    EXPECT_FLOAT_EQ(Drawn().GetFloat(Shader::PropertyToID("_Amplitude")), 0.05f);
+    ASSERT_EQ(Copies().size(), 1u);
+    const DrawPass& copy = *Copies()[0];
+    EXPECT_NE(effect->ScreenRT()->id, 0) << "named when first drawn into";
+    EXPECT_EQ(copy.target, effect->ScreenRT()->id);
+    EXPECT_EQ(copy.shader, ShaderId::Wave);
+    const auto& passes = world.device.LastDrawList().passes;
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].kind, DrawPass::Kind::Camera);
+    EXPECT_EQ(passes[0].target, copy.target) << "the camera draws into what is copied after it";
+    EXPECT_FLOAT_EQ(Drawn().amplitude, 0.05f);
     for (const char* name : {"_WaveRadius", "_WaveSizes", "_WaveActives"}) {
-        EXPECT_EQ(Drawn().GetFloatArray(Shader::PropertyToID(name)).size(), 8u) << name;
+        EXPECT_EQ(material.properties.GetFloatArray(Shader::PropertyToID(name)).size(), 8u) << name;
     }
-    EXPECT_EQ(Drawn().GetVectorArray(Shader::PropertyToID("_WavePositions")).size(), 8u);
+    EXPECT_EQ(material.properties.GetVectorArray(Shader::PropertyToID("_WavePositions")).size(), 8u);
 }
 
 TEST_F(WaveEffectTest, ARingGrowsLinearlyToItsSizeAndEndsAfterItsTime) {
@@ -129,9 +145,8 @@ TEST_F(WaveEffectTest, SwitchingOffClearsEveryRingAndOnAgainStartsWithNone) {
     effect->Deactivate();
     EXPECT_EQ(camera->targetTexture, nullptr);
     for (const Wave& wave : effect->waves) EXPECT_FALSE(wave.IsActive());
-    const std::size_t drawn = world.device.drawnTextures.size();
     world.Step();
-    EXPECT_EQ(world.device.drawnTextures.size(), drawn) << "no post effect while off";
+    EXPECT_TRUE(Copies().empty()) << "no post effect while off";
 
     effect->Activate();
     EXPECT_EQ(effect->ScreenRT(), texture) << "the render texture is made once";

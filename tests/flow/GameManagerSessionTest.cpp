@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "BuildInfo.h"
+#include "buildinfo/BuildInfo.h"
 #include "support/GameManagerRig.h"
 
 namespace twintilt::testing {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "combat/PlayerTarget.h"
-#include "content/ContentWorld.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/MainMenuManager.h"
 #include "flow/SessionTimeHUD.h"
 #include "flow/TiltWarningManager.h"
 #include "platform/TextMesh.h"
+#include "support/ContentWorld.h"
 #include "widgets/TouchUITimer.h"
 
 namespace twintilt::testing {

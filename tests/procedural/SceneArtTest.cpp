@@ -3,10 +3,10 @@
 #include <string>
 
 #include "backends/procedural/CharacterArt.h"
-#include "content/ContentWorld.h"
 #include "enemies/Enemy.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
+#include "support/ContentWorld.h"
 #include "tutorial/TutorialManager.h"
 
 namespace twintilt {

@@ -8,12 +8,12 @@
 #include "backends/procedural/SpriteArt.h"
 #include "combat/PoolOfSprites.h"
 #include "combat/Projectile.h"
-#include "content/ContentWorld.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/WarningSignal.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "support/ContentWorld.h"
 
 namespace twintilt {
 namespace {

@@ -172,8 +172,10 @@ TEST_F(WebLeaderboardTest, TheServicesAnswerBestScoreAndTheScreenAsTheDesktopDoe
     WebLeaderboard board = Board();
     ASSERT_TRUE(board.Open(file));
     WebLeaderboardServices services(board, false);
+    EXPECT_EQ(services.OpenLeaderboard(), nullptr);
     services.ShowLeaderboard();
-    EXPECT_EQ(services.View().notice, "NO SCORES YET");
+    ASSERT_NE(services.OpenLeaderboard(), nullptr);
+    EXPECT_EQ(services.OpenLeaderboard()->notice, "NO SCORES YET");
     EXPECT_FALSE(services.BestScore("board"));
 
     std::vector<std::pair<std::int64_t, bool>> reports;
@@ -191,8 +193,8 @@ TEST_F(WebLeaderboardTest, TheServicesAnswerBestScoreAndTheScreenAsTheDesktopDoe
                            {1234, false}, {1234, true}, {98765, true}, {5, true}}));
     EXPECT_EQ(services.BestScore("board"), 98765);
     services.ShowLeaderboard();
-    ASSERT_TRUE(services.LeaderboardShown());
-    const LeaderboardView& view = services.View();
+    ASSERT_NE(services.OpenLeaderboard(), nullptr);
+    const LeaderboardView& view = *services.OpenLeaderboard();
     ASSERT_EQ(view.rows.size(), 3u);
     EXPECT_EQ(view.rows[0].score, "987.65");
     EXPECT_EQ(view.rows[0].date, "2026-12-25 13:00");
@@ -201,14 +203,15 @@ TEST_F(WebLeaderboardTest, TheServicesAnswerBestScoreAndTheScreenAsTheDesktopDoe
     EXPECT_FALSE(view.rows[0].latest);
     EXPECT_TRUE(view.notice.empty());
     services.CloseLeaderboard();
-    EXPECT_FALSE(services.LeaderboardShown());
+    EXPECT_EQ(services.OpenLeaderboard(), nullptr);
 
     WebLeaderboard unusable = Board();
     WebLeaderboardServices offline(unusable, true);
     offline.SignIn([&](bool success) { answer = success; });
     EXPECT_FALSE(answer);
     offline.ShowLeaderboard();
-    EXPECT_EQ(offline.View().notice, "SCORES ARE NOT KEPT THIS RUN");
+    ASSERT_NE(offline.OpenLeaderboard(), nullptr);
+    EXPECT_EQ(offline.OpenLeaderboard()->notice, "SCORES ARE NOT KEPT THIS RUN");
 }
 
 TEST_F(WebLeaderboardTest, TheScreenWarnsOfADamagedOldBoard) {
@@ -217,8 +220,9 @@ TEST_F(WebLeaderboardTest, TheScreenWarnsOfADamagedOldBoard) {
     ASSERT_TRUE(board.Open(file));
     WebLeaderboardServices services(board, false);
     services.ShowLeaderboard();
-    EXPECT_EQ(services.View().warning, "OLD BOARD DAMAGED");
-    EXPECT_EQ(services.View().notice, "NO SCORES YET");
+    ASSERT_NE(services.OpenLeaderboard(), nullptr);
+    EXPECT_EQ(services.OpenLeaderboard()->warning, "OLD BOARD DAMAGED");
+    EXPECT_EQ(services.OpenLeaderboard()->notice, "NO SCORES YET");
 }
 
 }  // namespace

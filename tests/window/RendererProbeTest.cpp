@@ -8,6 +8,7 @@
 #include "backends/headless/HeadlessGameServices.h"
 #include "backends/sdl/SdlDevice.h"
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
@@ -20,6 +21,7 @@
 #include "platform/SkeletonData.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
+#include "platform/TextMesh.h"
 #include "support/StoredPng.h"
 #include "support/XServer.h"
 
@@ -34,11 +36,11 @@ struct Probe {
     Scene& scene;
     Camera& camera;
     SpriteCollection& quads;
-    Material black{"black fade"};
-    Material pattern{"pattern transition"};
-    Material flash{"fill flash"};
-    Material gauge{"gauge"};
-    Material wave{"wave"};
+    Material black{ShaderId::BlackFade};
+    Material pattern{ShaderId::PatternTransition};
+    Material flash{ShaderId::FillFlash};
+    Material gauge{ShaderId::Gauge};
+    Material wave{ShaderId::Wave};
 
     Sprite& Quad(Color color, int order, Vector3 position = {}, Vector2 scale = {1, 1}) {
         GameObject& object = scene.CreateGameObject("quad");
@@ -57,7 +59,7 @@ class PostEffect : public Component {
 public:
     RenderTexture* source = nullptr;
     Material* material = nullptr;
-    void OnPostRender(Camera& /*camera*/) override { engine().device().DrawTexture(*source, *material); }
+    void OnPostRender(Camera& /*camera*/) override { engine().draws.CopyToScreen(*source, *material); }
 };
 
 // White stripes half a unit wide at every whole unit across the view.
@@ -86,10 +88,14 @@ void ThroughWave(Probe& p, float amplitude, const WaveRings& rings) {
     p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), rings.actives);
 }
 
-// Renders one frame of a scene in a child process at 320 x 180 and reads back the picture.
-std::optional<testing::StoredPng> Render(const std::string& display,
-                                         const std::function<void(Probe&)>& build) {
-    const fs::path file = fs::temp_directory_path() / ("twintilt-probe-" + std::to_string(getpid()) + ".png");
+// Renders one frame of a scene in a child process at 320 x 180 and reads back the picture. With
+// `fromList`, the frame's draw list is kept, the scene and its content destroyed, and the list
+// alone drawn again in the next frame: that picture goes to `fromList`.
+std::optional<testing::StoredPng> Render(const std::string& display, const std::function<void(Probe&)>& build,
+                                         std::optional<testing::StoredPng>* fromList = nullptr) {
+    const std::string stem = "twintilt-probe-" + std::to_string(getpid());
+    const fs::path file = fs::temp_directory_path() / (stem + ".png");
+    const fs::path listFile = fs::temp_directory_path() / (stem + "-list.png");
     const pid_t child = fork();
     if (child == 0) {
         setenv("DISPLAY", display.c_str(), 1);
@@ -104,20 +110,32 @@ std::optional<testing::StoredPng> Render(const std::string& display,
         std::string error;
         if (!device.Open(window, error)) _exit(3);
         Engine engine(device);
-        Scene scene(engine);
-        SpriteCollection quads;
-        quads.name = "probe";
-        quads.frames.push_back({"white", {40.0f, 40.0f}});
-        GameObject& eye = scene.CreateGameObject("camera");
-        eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
-        Camera& camera = eye.AddComponent<Camera>();
-        camera.orthographicSize = 5.0f;
-        camera.backgroundColor = Color::Black();
-        Probe probe{scene, camera, quads};
-        build(probe);
-        device.ScheduleScreenshot(1, file.string());
-        scene.RunFrame();
-        scene.RunFrame();
+        DrawList kept;
+        {
+            SpriteCollection quads;
+            quads.name = "probe";
+            quads.frames.push_back({"white", {40.0f, 40.0f}});
+            Scene scene(engine);
+            GameObject& eye = scene.CreateGameObject("camera");
+            eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+            Camera& camera = eye.AddComponent<Camera>();
+            camera.orthographicSize = 5.0f;
+            camera.backgroundColor = Color::Black();
+            Probe probe{scene, camera, quads};
+            build(probe);
+            device.ScheduleScreenshot(1, file.string());
+            scene.RunFrame();
+            scene.RunFrame();
+            kept.CopyFrom(engine.draws.List());
+        }
+        if (fromList) {
+            device.ScheduleScreenshot(2, listFile.string());
+            Input input;
+            std::vector<bool> focusChanges;
+            (void)device.BeginFrame(input, focusChanges);
+            device.Render(kept);
+            device.EndFrame();
+        }
         _exit(device.FailedScreenshots() == 0 ? 0 : 4);
     }
     int status = 0;
@@ -126,6 +144,10 @@ std::optional<testing::StoredPng> Render(const std::string& display,
     auto png = testing::StoredPng::Read(file);
     std::error_code ignored;
     fs::remove(file, ignored);
+    if (fromList) {
+        *fromList = testing::StoredPng::Read(listFile);
+        fs::remove(listFile, ignored);
+    }
     return png;
 }
 
@@ -509,7 +531,7 @@ TEST_F(RendererProbe, ACopyLeavesOutOnlyWhatLaterCamerasDrawOpaquelyOverIt) {
             const int overlayLayer = p.scene.layers().NameToLayer("UI");
             p.camera.cullingMask = ~(1u << overlayLayer);
             static RenderTexture target{320, 180, 16, 0};
-            static Material copy{"sprite"};
+            static Material copy{ShaderId::Plain};
             p.camera.targetTexture = &target;
             PostEffect& post = p.camera.gameObject().AddComponent<PostEffect>();
             post.source = &target;
@@ -548,6 +570,60 @@ TEST_F(RendererProbe, APictureSharingATextureEndsAtItsEdgeAsOneWithATextureOfIts
     ExpectNear(At(*png, 160, 45), {255, 255, 255}, 2, "half a pixel inside the top edge");
     ExpectNear(At(*png, 160, 134), {255, 255, 255}, 2, "half a pixel inside the bottom edge");
     ExpectNear(At(*png, 113, 90), {0, 0, 0}, 2, "outside");
+}
+
+TEST_F(RendererProbe, TheFrameIsDrawnTheSameFromItsDrawListAloneAfterTheSceneIsGone) {
+    // A bit of everything: a picture through the wave with a live ring, a tinted and a flashed
+    // sprite, a gauge, a character, words and a half-done fade.
+    std::optional<testing::StoredPng> fromList;
+    auto png = Render(
+        display,
+        [](Probe& p) {
+            Stripes(p);
+            WaveRings rings;
+            rings.positions[0] = {0.5f, 0.5f, 0.0f, 0.0f};
+            rings.radius[0] = 0.4f;
+            rings.sizes[0] = 1.0f;
+            rings.actives[0] = 1.0f;
+            ThroughWave(p, 0.05f, rings);
+            p.Quad({0.2f, 0.6f, 1.0f, 0.7f}, 1, {-3.0f, 2.0f, 0.0f}, {0.05f, 0.05f});
+            Sprite& flashed = p.Quad({1, 0, 0, 1}, 1, {3.0f, 2.0f, 0.0f}, {0.05f, 0.05f});
+            flashed.material = &p.flash;
+            flashed.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_FillPhase"), 0.5f);
+            Sprite& gauge = p.Quad({1, 1, 1, 1}, 2, {0.0f, -3.5f, 0.0f}, {0.15f, 0.02f});
+            gauge.material = &p.gauge;
+            gauge.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Cutoff"), 0.6f);
+            static SkeletonData model;
+            model.name = "model";
+            model.clips = {{"idle", 1.0f, {}}};
+            GameObject& figure = p.scene.CreateGameObject("figure");
+            figure.AddComponent<MeshRenderer>().art = "grunt";
+            figure.AddComponent<SkeletonAnimation>().skeletonDataAsset = &model;
+            GameObject& words = p.scene.CreateGameObject("words");
+            words.transform().localPosition = {0.0f, 3.5f, 0.0f};
+            TextMesh& text = words.AddComponent<TextMesh>();
+            text.text = "SCORE 42";
+            text.characterSize = 0.6f;
+            text.sortingOrder = 3;
+            Sprite& fade = p.Quad({1, 1, 1, 1}, 4);
+            fade.material = &p.black;
+            fade.MutablePropertyBlock().SetFloat(Shader::PropertyToID("_Alpha"), 0.3f);
+        },
+        &fromList);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(fromList);
+    ASSERT_EQ(png->width, fromList->width);
+    ASSERT_EQ(png->height, fromList->height);
+    std::size_t differing = 0, lit = 0;
+    for (std::uint32_t y = 0; y < png->height; ++y) {
+        for (std::uint32_t x = 0; x < png->width; ++x) {
+            const auto a = At(*png, x, y);
+            differing += a != At(*fromList, x, y) ? 1 : 0;
+            lit += a[0] + a[1] + a[2] > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, png->width * png->height / 20) << "the scene drew something";
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ public:
         for (const unsigned char b : bytes) Byte(b);
         return *this;
     }
-    KeyHash& Add(const void* pointer) {
-        const auto bits = reinterpret_cast<std::uintptr_t>(pointer);
-        for (std::size_t i = 0; i < sizeof bits; ++i) Byte(static_cast<unsigned char>(bits >> (8 * i)));
-        return *this;
-    }
     [[nodiscard]] std::uint64_t Value() const { return hash; }
 
 private:
@@ -49,9 +44,8 @@ void ArtCache::BeginFrame(long frame) {
     spentThisFrame = 0.0;
 }
 
-const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std::string_view collectionName,
-                                        std::string_view frame, Vector2 size) {
-    const std::uint64_t key = KeyHash().Add(collection).Add(frame).Add(size.x).Add(size.y).Value();
+const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::string_view frame, Vector2 size) {
+    const std::uint64_t key = KeyHash().Add(collectionName).Add(frame).Add(size.x).Add(size.y).Value();
     auto found = sprites.find(key);
     if (found == sprites.end()) {
         Entry entry;
@@ -81,7 +75,7 @@ const ArtCache::Entry& ArtCache::Sprite(const SpriteCollection* collection, std:
     return found->second;
 }
 
-const ArtCache::Entry* ArtCache::Pose(const void* owner, const CharacterPose& pose) {
+const ArtCache::Entry* ArtCache::Pose(int owner, const CharacterPose& pose) {
     const std::uint64_t key = KeyHash()
                                   .Add(pose.art)
                                   .Add(pose.clip)

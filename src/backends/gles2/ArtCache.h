@@ -15,8 +15,6 @@
 
 namespace twintilt {
 
-class SpriteCollection;
-
 // Textures made from the procedural art, drawn the first time they are asked for and kept.
 // Sprite frames are kept for the run: the small ones together in an atlas, and the frames better
 // drawn as shapes as quads instead. Character poses are kept per quantised time step; drawing new
@@ -40,11 +38,10 @@ public:
     static constexpr double kPoseBudgetSeconds = 0.006;
 
     void BeginFrame(long frame);
-    [[nodiscard]] const Entry& Sprite(const SpriteCollection* collection, std::string_view collectionName,
-                                      std::string_view frame, Vector2 size);
+    [[nodiscard]] const Entry& Sprite(std::string_view collectionName, std::string_view frame, Vector2 size);
     // The texture of `pose` (its time already quantised), or what `owner` showed last while the
     // budget is spent; null when there is neither.
-    [[nodiscard]] const Entry* Pose(const void* owner, const CharacterPose& pose);
+    [[nodiscard]] const Entry* Pose(int owner, const CharacterPose& pose);
     [[nodiscard]] std::size_t PoseCount() const { return poses.size(); }
 
 private:
@@ -53,7 +50,7 @@ private:
     TextureAtlas atlas;
     std::unordered_map<std::uint64_t, Entry> sprites;
     std::unordered_map<std::uint64_t, Entry> poses;
-    std::unordered_map<const void*, std::uint64_t> lastPose;
+    std::unordered_map<int, std::uint64_t> lastPose;
     long currentFrame = 0;
     double spentThisFrame = 0.0;
 };

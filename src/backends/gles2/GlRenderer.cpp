@@ -10,71 +10,21 @@
 #include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
 #include "backends/gles2/GlShaders.h"
-#include "backends/gles2/MaterialValues.h"
-#include "backends/gles2/WaveReach.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RenderTexture.h"
-#include "platform/Scene.h"
-#include "platform/Shader.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SkeletonData.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteCollection.h"
-#include "platform/TextMesh.h"
-#include "platform/Transform.h"
+#include "platform/DrawList.h"
 
 namespace twintilt {
 
 namespace {
 
-struct Ids {
-    int fillPhase = Shader::PropertyToID("_FillPhase");
-    int fillColor = Shader::PropertyToID("_FillColor");
-    int cutoff = Shader::PropertyToID("_Cutoff");
-    int color = Shader::PropertyToID("_Color");
-    int alpha = Shader::PropertyToID("_Alpha");
-    int transitionTex = Shader::PropertyToID("_TransitionTex");
-};
-
-const Ids& PropertyIds() {
-    static const Ids ids;
-    return ids;
-}
-
 constexpr Color kTransitionEdge{0.3f, 0.95f, 1.0f, 1.0f};
 
 Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
-// The full-screen overlays, drawn by their shader whatever the renderer.
-bool IsOverlay(const std::string& shader) { return shader == "black fade" || shader == "pattern transition"; }
-
 // Premultiplied, nothing of it reaches the screen.
 bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
 
-}  // namespace
-
-// Where an object's local x and y axes land in the world.
-struct Placement {
-    Vector2 origin, ex, ey;
-
-    explicit Placement(const Transform& t) {
-        const Vector3 o = t.TransformPoint(Vector3::Zero());
-        origin = o.XY();
-        ex = (t.TransformPoint({1.0f, 0.0f, 0.0f}) - o).XY();
-        ey = (t.TransformPoint({0.0f, 1.0f, 0.0f}) - o).XY();
-    }
-    [[nodiscard]] Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
-};
-
-namespace {
-
 // A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
-std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1, float y1, float u0, float v0,
+std::array<QuadVertex, 4> Quad(const DrawPlacement& p, float x0, float y0, float x1, float y1, float u0, float v0,
                                float u1, float v1, Color c) {
     auto corner = [&](float x, float y, float u, float v) {
         const Vector2 w = p.At(x, y);
@@ -85,7 +35,7 @@ std::array<QuadVertex, 4> Quad(const Placement& p, float x0, float y0, float x1,
 
 // The part `r` of a picture on a quad of half size (hx, hy) centred on the object, mirrored left
 // to right when `flipX`; the picture lies at `area` of its texture.
-std::array<QuadVertex, 4> PictureRect(const Placement& placement, const UvRect& r, const UvRect& area, float hx,
+std::array<QuadVertex, 4> PictureRect(const DrawPlacement& placement, const UvRect& r, const UvRect& area, float hx,
                                       float hy, bool flipX, Color color) {
     const float du = area.u1 - area.u0, dv = area.v1 - area.v0;
     const UvRect t{area.u0 + r.u0 * du, area.v0 + r.v0 * dv, area.u0 + r.u1 * du, area.v0 + r.v1 * dv};
@@ -161,14 +111,26 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
-void GlRenderer::BeginFrame(long frame, int width, int height) {
-    art.BeginFrame(frame);
+void GlRenderer::BeginFrame(long frameNumber, int width, int height) {
+    art.BeginFrame(frameNumber);
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
     screenClearPending = true;
-    lastScene = nullptr;
-    lastCamera = nullptr;
-    coverAfter = nullptr;
+    lastCamera.reset();
+    coverAfter.reset();
+}
+
+void GlRenderer::Render(const DrawList& list) {
+    frame = &list;
+    Warm(list);
+    for (std::size_t i = 0; i < list.passes.size(); ++i) {
+        if (list.passes[i].kind == DrawPass::Kind::Camera) {
+            RenderCamera(i);
+        } else {
+            DrawTexture(list.passes[i]);
+        }
+    }
+    frame = nullptr;
 }
 
 void GlRenderer::FinishFrame() {
@@ -223,41 +185,20 @@ void GlRenderer::SetFill(Color color, float phase) {
     currentFillPhase = phase;
 }
 
-GlRenderer::View GlRenderer::CameraView(const Camera& camera) const {
-    const Transform& t = camera.transform();
-    const Quaternion inverse = t.rotation().Inverse();
-    const Vector3 position = t.position();
-    const float halfHeight = std::max(camera.orthographicSize, 0.0001f);
-    const float halfWidth = halfHeight * camera.aspect();
-    auto clip = [&](Vector3 world) {
-        const Vector3 local = inverse * (world - position);
-        return Vector2{local.x / halfWidth, local.y / halfHeight};
-    };
-    const Vector2 o = clip(Vector3::Zero());
-    const Vector2 x = clip({1.0f, 0.0f, 0.0f}) - o;
-    const Vector2 y = clip({0.0f, 1.0f, 0.0f}) - o;
-    return {{x.x, x.y, 0.0f, y.x, y.y, 0.0f, o.x, o.y, 1.0f}};
-}
-
-GlRenderer::Target* GlRenderer::BindTarget(Camera& camera) {
-    RenderTexture* rt = camera.targetTexture;
-    if (!rt) {
+GlRenderer::Target* GlRenderer::BindTarget(const DrawPass& pass) {
+    if (pass.target == 0) {
         BindScreen();
         return nullptr;
     }
-    auto found = rt->handle != 0 ? targets.find(rt->handle) : targets.end();
+    auto found = targets.find(pass.target);
     if (found == targets.end()) {
         Target target;
-        target.followsScreen = rt->width == screenWidth && rt->height == screenHeight;
-        if (rt->handle == 0) rt->handle = nextTargetHandle++;
-        found = targets.emplace(rt->handle, std::move(target)).first;
+        target.followsScreen = pass.targetWidth == screenWidth && pass.targetHeight == screenHeight;
+        found = targets.emplace(pass.target, std::move(target)).first;
     }
     Target& target = found->second;
-    if (target.followsScreen) {
-        rt->width = screenWidth;
-        rt->height = screenHeight;
-    }
-    const int width = std::max(rt->width, 1), height = std::max(rt->height, 1);
+    const int width = std::max(target.followsScreen ? screenWidth : pass.targetWidth, 1);
+    const int height = std::max(target.followsScreen ? screenHeight : pass.targetHeight, 1);
     if (!target.buffers || target.buffers->Width() != width || target.buffers->Height() != height) {
         target.buffers = std::make_unique<GlRenderTarget>();
         std::string error;
@@ -269,51 +210,37 @@ GlRenderer::Target* GlRenderer::BindTarget(Camera& camera) {
     }
     target.buffers->Bind();
     // RenderCamera clears at alpha 1; a camera that does not clear may leave any alpha.
-    target.clearedOpaque = camera.clearColor;
+    target.clearedOpaque = pass.clear;
     glViewport(0, 0, width, height);
     return &target;
 }
 
-void GlRenderer::Warm(const Scene& scene) {
+void GlRenderer::Warm(const DrawList& list) {
     if (warmed) return;
     warmed = true;
-    std::vector<const SpriteCollection*> collections;
-    for (const auto& object : scene.Objects()) {
-        for (const auto& component : object->Components()) {
-            const auto* sprite = dynamic_cast<const Sprite*>(component.get());
-            if (sprite && sprite->collection &&
-                std::find(collections.begin(), collections.end(), sprite->collection) == collections.end()) {
-                collections.push_back(sprite->collection);
-            }
-        }
-    }
-    for (const SpriteCollection* collection : collections) {
-        for (const SpriteFrame& frame : collection->frames) {
-            (void)art.Sprite(collection, collection->name, frame.name, frame.size);
-        }
+    for (const DrawSheet& sheet : list.sheets) {
+        for (const DrawSheet::Frame& frameOf : sheet.frames) (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
     }
 }
 
-void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
-    Warm(scene);
+void GlRenderer::RenderCamera(std::size_t index) {
+    const DrawPass& pass = frame->passes[index];
     batch.Flush();
-    lastScene = &scene;
-    lastCamera = &camera;
-    Target* target = BindTarget(camera);
-    if (!target) PrepareScreen(camera.clearColor);
-    if (camera.clearColor) {
-        const Color bg = camera.backgroundColor;
+    lastCamera = index;
+    Target* target = BindTarget(pass);
+    if (!target) PrepareScreen(pass.clear);
+    if (pass.clear) {
+        const Color bg = pass.background;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // After the clear: llvmpipe clears a whole target much faster than a part of one.
     if (target) LimitToOpenBand(*target);
-    view = CameraView(camera);
+    view = View{pass.view};
     currentProgram = nullptr;
-    if (camera.clearColor)
-        clearedTo = Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f};
-    for (Renderer* renderer : renderList.For(scene, camera)) {
-        Draw(*renderer);
+    if (pass.clear) clearedTo = Color{pass.background.r, pass.background.g, pass.background.b, 1.0f};
+    for (std::uint32_t i = pass.first; i < pass.first + pass.count; ++i) {
+        Draw(frame->records[i]);
         clearedTo.reset();
     }
     clearedTo.reset();
@@ -334,38 +261,24 @@ void GlRenderer::LimitToOpenBand(Target& target) {
     glScissor(target.drawn.x0, target.drawn.y0, target.drawn.x1 - target.drawn.x0, target.drawn.y1 - target.drawn.y0);
 }
 
-void GlRenderer::Draw(Renderer& renderer) {
-    if (renderer.material) {
-        const std::string& shader = renderer.material->ShaderName();
-        if (IsOverlay(shader)) {
-            DrawOverlay(renderer, shader);
-            return;
-        }
-    }
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&renderer)) {
-        DrawSprite(*sprite);
-    } else if (const auto* text = dynamic_cast<const TextMesh*>(&renderer)) {
-        DrawText(*text);
-    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(&renderer)) {
-        DrawParticles(*particles);
-    } else if (dynamic_cast<const MeshRenderer*>(&renderer)) {
-        if (const auto* skeleton = renderer.gameObject().GetComponent<SkeletonAnimation>()) {
-            DrawCharacter(renderer, *skeleton);
-        } else if (renderer.material && renderer.material->ShaderName() == "gauge") {
-            DrawGauge(renderer, renderer.transform(), 1.0f, 1.0f, Color::White());
-        }
+void GlRenderer::Draw(const DrawRecord& record) {
+    switch (record.kind) {
+        case DrawKind::Picture: DrawPicture(record); break;
+        case DrawKind::Character: DrawCharacter(record); break;
+        case DrawKind::Text: DrawText(record); break;
+        case DrawKind::Particles: DrawParticles(record); break;
+        case DrawKind::Gauge: DrawGauge(record); break;
+        case DrawKind::Overlay: DrawOverlay(record); break;
     }
 }
 
-GlRenderer::Flash GlRenderer::FlashOf(const Renderer& renderer) {
-    if (!renderer.material || renderer.material->ShaderName() != "fill flash") return {};
-    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    return {values.ColorOf(PropertyIds().fillColor, Color::White()),
-            values.Float(PropertyIds().fillPhase, 0.0f)};
+GlRenderer::Flash GlRenderer::FlashOf(const DrawRecord& record) {
+    if (record.shading.shader != ShaderId::FillFlash) return {};
+    return {record.shading.fillColor, record.shading.fillPhase};
 }
 
-Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color) {
-    const Flash flash = FlashOf(renderer);
+Color GlRenderer::UsePictureFor(const DrawRecord& record, const ArtCache::Entry& entry, Color color) {
+    const Flash flash = FlashOf(record);
     if (entry.visible.uniform && !(flash.phase > 0.0f)) {
         Use(solidProgram, solidView, 0);
         const Image::Pixel texel = *entry.visible.uniform;
@@ -376,28 +289,21 @@ Color GlRenderer::UsePictureFor(const Renderer& renderer, const ArtCache::Entry&
     return color;
 }
 
-void GlRenderer::DrawSprite(const Sprite& sprite) {
-    if (sprite.CurrentFrame().empty() || !sprite.collection) return;
-    const Vector2 frame = sprite.FrameSize();
-    if (sprite.material && sprite.material->ShaderName() == "gauge") {
-        DrawGauge(sprite, sprite.transform(), frame.x * sprite.scale.x, frame.y * sprite.scale.y,
-                  sprite.color);
-        return;
-    }
-    const Color color = Premultiplied(sprite.color);
+void GlRenderer::DrawPicture(const DrawRecord& record) {
+    if (record.name.length == 0) return;
+    const Color color = Premultiplied(record.color);
     if (Invisible(color)) return;
-    const ArtCache::Entry& entry =
-        art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), frame);
+    const ArtCache::Entry& entry = art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
     if (entry.shapes) {
-        DrawShapes(Placement(sprite.transform()), entry, sprite.scale, color, FlashOf(sprite));
+        DrawShapes(record.placement, entry, record.scale, color, FlashOf(record));
         return;
     }
-    const Color drawn = UsePictureFor(sprite, entry, color);
-    const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
-    AddVisible(Placement(sprite.transform()), entry, hx, hy, false, drawn);
+    const Color drawn = UsePictureFor(record, entry, color);
+    const float hx = entry.size.x * 0.5f * record.scale.x, hy = entry.size.y * 0.5f * record.scale.y;
+    AddVisible(record.placement, entry, hx, hy, false, drawn);
 }
 
-void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale,
+void GlRenderer::DrawShapes(const DrawPlacement& placement, const ArtCache::Entry& entry, Vector2 scale,
                             Color color, Flash flash) {
     const SketchMesh& mesh = *entry.shapes;
     const Vector2 ex = placement.ex * scale.x, ey = placement.ey * scale.y;
@@ -447,7 +353,7 @@ void GlRenderer::DrawShapes(const Placement& placement, const ArtCache::Entry& e
     }
 }
 
-bool GlRenderer::ClearToInside(const SketchMesh& mesh, const Placement& placement, Vector2 ex, Vector2 ey,
+bool GlRenderer::ClearToInside(const SketchMesh& mesh, const DrawPlacement& placement, Vector2 ex, Vector2 ey,
                                Color color) {
     const auto& inside = mesh.PlainInside();
     if (!inside) return false;
@@ -502,7 +408,7 @@ bool GlRenderer::ViewWithin(Vector2 centre, float radius) const {
     return true;
 }
 
-void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& entry, float hx, float hy,
+void GlRenderer::AddVisible(const DrawPlacement& placement, const ArtCache::Entry& entry, float hx, float hy,
                             bool flipX, Color color) {
     const VisibleRegion& region = entry.visible;
     // With the texel and the colour both of alpha 1, blending adds nothing of what is behind; the
@@ -526,7 +432,7 @@ void GlRenderer::AddVisible(const Placement& placement, const ArtCache::Entry& e
     AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
 }
 
-void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area, const Placement& placement,
+void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement,
                           float hx, float hy, bool flipX, Color color) {
     for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, area, hx, hy, flipX, color));
 }
@@ -542,80 +448,50 @@ void GlRenderer::Blend(bool on) {
     blending = on;
 }
 
-Vector2 GlRenderer::CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton) {
-    const auto known = characterSizes.find(&renderer);
-    if (known != characterSizes.end()) return known->second;
-    // Buttons fill their touch box; characters the body frame of their atlas.
-    Vector2 size;
-    const SkeletonData& data = *skeleton.skeletonDataAsset;
-    const auto* box = renderer.gameObject().GetComponent<BoxCollider2D>();
-    if (CharacterArt::KindOf(renderer.art) == CharacterArt::Kind::Button && box) {
-        size = box->size;
-    } else if (data.atlas) {
-        for (const SpriteFrame& frame : data.atlas->frames) {
-            if (frame.name.find("body") != std::string::npos ||
-                frame.name.find("character") != std::string::npos) {
-                size = frame.size;
-                break;
-            }
-        }
-    }
-    characterSizes.emplace(&renderer, size);
-    return size;
-}
-
-void GlRenderer::DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton) {
-    if (!skeleton.skeletonDataAsset) return;
-    const TrackEntry* entry = skeleton.state().GetCurrent(0);
-    const AnimationClip* clip = entry ? entry->Animation() : nullptr;
-    const float duration = clip ? clip->duration : 0.0f;
+void GlRenderer::DrawCharacter(const DrawRecord& record) {
+    const float duration = record.duration;
     // Poses are drawn per step of a 24th of a second.
-    float step = std::floor((entry ? entry->AnimationTime() : 0.0f) * ArtCache::kPosesPerSecond);
+    float step = std::floor(record.time * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
-    const CharacterPose pose{renderer.art, clip ? std::string_view(clip->name) : std::string_view(),
-                             step / ArtCache::kPosesPerSecond, duration, CharacterSize(renderer, skeleton)};
-    const ArtCache::Entry* shown = art.Pose(&renderer, pose);
-    const float a = std::clamp(skeleton.alpha, 0.0f, 1.0f);
+    const CharacterPose pose{frame->Chars(record.name), frame->Chars(record.clip), step / ArtCache::kPosesPerSecond,
+                             duration, record.size};
+    const ArtCache::Entry* shown = art.Pose(record.owner, pose);
+    const float a = record.color.a;
     if (!shown || !(a > 0.0f)) return;
-    const Color drawn = UsePictureFor(renderer, *shown, {a, a, a, a});
-    AddVisible(Placement(renderer.transform()), *shown, shown->size.x * 0.5f, shown->size.y * 0.5f,
-               skeleton.flipX, drawn);
+    const Color drawn = UsePictureFor(record, *shown, {a, a, a, a});
+    AddVisible(record.placement, *shown, shown->size.x * 0.5f, shown->size.y * 0.5f, record.flipX, drawn);
 }
 
-void GlRenderer::DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
-                           Color tint) {
+void GlRenderer::DrawGauge(const DrawRecord& record) {
     Blend(true);
-    const Ids& ids = PropertyIds();
-    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kGaugeFillTexture);
+    const ShaderValues& values = record.shading;
+    const GlTexture& pattern = PatternTexture(values.texture, kGaugeFillTexture);
     Use(gaugeProgram, gaugeUniforms.view, pattern.Id());
     batch.Flush();
-    const Color color = values.ColorOf(ids.color, Color::White());
-    glUniform4f(gaugeUniforms.color, color.r, color.g, color.b, color.a);
-    glUniform1f(gaugeUniforms.cutoff, values.Float(ids.cutoff, 1.0f));
-    batch.Add(Quad(Placement(transform), -width * 0.5f, -height * 0.5f, width * 0.5f, height * 0.5f, 0, 0, 1,
-                   1, Premultiplied(tint)));
+    glUniform4f(gaugeUniforms.color, values.color.r, values.color.g, values.color.b, values.color.a);
+    glUniform1f(gaugeUniforms.cutoff, values.cutoff);
+    const float hx = record.size.x * 0.5f, hy = record.size.y * 0.5f;
+    batch.Add(Quad(record.placement, -hx, -hy, hx, hy, 0, 0, 1, 1, Premultiplied(record.color)));
     batch.Flush();
 }
 
-void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader) {
-    const Ids& ids = PropertyIds();
-    const MaterialValues values(renderer.material, &renderer.PropertyBlockRef());
-    const bool fade = shader == "black fade";
+void GlRenderer::DrawOverlay(const DrawRecord& record) {
+    const ShaderValues& values = record.shading;
+    const bool fade = values.shader == ShaderId::BlackFade;
     // At alpha or cut-off 0 (or below) both shaders give transparent black all over: nothing to
     // draw, and a full-screen pass saved.
-    const float amount = fade ? values.Float(ids.alpha, 0.0f) : values.Float(ids.cutoff, 0.0f);
+    const float amount = fade ? values.alpha : values.cutoff;
     if (!(amount > 0.0f)) return;
     Blend(true);
     const View saved = view;
     view = View{};
-    const Color color = values.ColorOf(ids.color, Color::Black());
+    const Color color = values.color;
     if (fade) {
         Use(blackFadeProgram, blackFadeUniforms.view, white.Id());
         glUniform4f(blackFadeUniforms.color, color.r, color.g, color.b, color.a);
         glUniform1f(blackFadeUniforms.alpha, amount);
     } else {
-        const GlTexture& pattern = PatternTexture(values.Texture(ids.transitionTex, 0), kSpiralTexture);
+        const GlTexture& pattern = PatternTexture(values.texture, kSpiralTexture);
         Use(patternProgram, patternUniforms.view, pattern.Id());
         glUniform4f(patternUniforms.color, color.r, color.g, color.b, color.a);
         glUniform1f(patternUniforms.cutoff, amount);
@@ -629,27 +505,29 @@ void GlRenderer::DrawOverlay(const Renderer& renderer, const std::string& shader
     currentProgram = nullptr;
 }
 
-void GlRenderer::DrawText(const TextMesh& text) {
+void GlRenderer::DrawText(const DrawRecord& record) {
     Blend(true);
-    const Color color = Premultiplied(text.color);
-    if (text.text.empty() || Invisible(color)) return;
+    const Color color = Premultiplied(record.color);
+    const std::string_view text = frame->Chars(record.name);
+    if (text.empty() || Invisible(color)) return;
     UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
-    const float cap = text.characterSize;
+    const float cap = record.characterSize;
     const float unit = cap / StrokeFont::kCapHeight;
-    const Vector2 block = StrokeFont::Measure(text.text, cap);
-    const bool left = text.anchor == TextAnchor::UpperLeft || text.anchor == TextAnchor::MiddleLeft ||
-                      text.anchor == TextAnchor::LowerLeft;
-    const bool upper = text.anchor == TextAnchor::UpperLeft || text.anchor == TextAnchor::UpperCenter;
-    const bool lower = text.anchor == TextAnchor::LowerLeft || text.anchor == TextAnchor::LowerCenter;
+    const Vector2 block = StrokeFont::Measure(text, cap);
+    const TextAnchor anchor = record.anchor;
+    const bool left = anchor == TextAnchor::UpperLeft || anchor == TextAnchor::MiddleLeft ||
+                      anchor == TextAnchor::LowerLeft;
+    const bool upper = anchor == TextAnchor::UpperLeft || anchor == TextAnchor::UpperCenter;
+    const bool lower = anchor == TextAnchor::LowerLeft || anchor == TextAnchor::LowerCenter;
     const float top = upper ? 0.0f : lower ? block.y : block.y * 0.5f;
     const float pad = GlyphAtlas::kPad * cap;
     const float glyphWidth = StrokeFont::kGlyphWidth * unit;
-    const Placement placement(text.transform());
+    const DrawPlacement& placement = record.placement;
     float baseline = top - cap;
     std::size_t start = 0;
-    while (start <= text.text.size()) {
-        const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
-        const std::string_view line(text.text.data() + start, end - start);
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
         float x = left ? 0.0f : -StrokeFont::Measure(line, cap).x * 0.5f;
         for (const char c : line) {
             if (c != ' ') {
@@ -664,14 +542,14 @@ void GlRenderer::DrawText(const TextMesh& text) {
     }
 }
 
-void GlRenderer::DrawParticles(const ParticleSystem& system) {
+void GlRenderer::DrawParticles(const DrawRecord& record) {
     Blend(true);
-    if (system.Particles().empty()) return;
+    if (record.count == 0) return;
     UseSprite(dot.Id(), Color::White(), 0.0f);
-    const float lifetime = std::max(system.lifetime, 0.0001f);
-    for (const ParticleSystem::Particle& particle : system.Particles()) {
-        const float t = std::clamp(particle.age / lifetime, 0.0f, 1.0f);
-        const float half = system.startSize * (1.0f - 0.5f * t) * 1.6f;  // the dot's glow runs past its size
+    for (std::uint32_t i = record.first; i < record.first + record.count; ++i) {
+        const DrawParticle& particle = frame->particles[i];
+        const float t = particle.life;
+        const float half = record.size.x * (1.0f - 0.5f * t) * 1.6f;  // the dot's glow runs past its size
         const float fade = particle.color.a * (1.0f - t);
         // Partly additive: sparks brighten what they cross.
         const Color c{particle.color.r * fade, particle.color.g * fade, particle.color.b * fade, fade * 0.6f};
@@ -689,14 +567,13 @@ const GlTexture& GlRenderer::PatternTexture(int handle, int fallback) const {
     return chosen == kGaugeFillTexture ? gaugeFill : spiral;
 }
 
-void GlRenderer::DrawTexture(const RenderTexture& source, const Material& material) {
+void GlRenderer::DrawTexture(const DrawPass& copy) {
     batch.Flush();
-    const auto found = targets.find(source.handle);
+    const auto found = targets.find(copy.target);
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
     GatherCover();
-    wave.Plan(material.ShaderName() == "wave" ? &material.properties : nullptr, screenWidth, screenHeight, cover,
-              target.drawn);
+    wave.Plan(copy.shader == ShaderId::Wave ? &copy.wave : nullptr, screenWidth, screenHeight, cover, target.drawn);
     wave.DrawField(batch);
     BindScreen();
     // The copy sets every pixel of the screen that later drawing does not, its alpha too when the
@@ -717,41 +594,34 @@ void GlRenderer::DrawTexture(const RenderTexture& source, const Material& materi
 }
 
 void GlRenderer::GatherCover() {
-    // A target's camera gathers it before drawing, and its copy to the screen (in its post-render,
-    // with nothing updated in between) would gather the same again.
+    // A target's camera gathers it before drawing, and its copy to the screen (with nothing
+    // drawn in between) would gather the same again.
     if (coverAfter == lastCamera && coverAfter) return;
     coverAfter = lastCamera;
     cover.Clear();
-    if (!lastScene || !lastCamera) return;
-    const std::vector<Camera*>& cameras = lastScene->Cameras();
-    const auto lastAt = std::find(cameras.begin(), cameras.end(), lastCamera);
-    for (auto it = cameras.begin(); it != cameras.end(); ++it) {
-        const Camera& camera = **it;
-        // Cameras render by depth, equal depths in the order they came.
-        const bool later = camera.depth > lastCamera->depth || (camera.depth == lastCamera->depth && it > lastAt);
-        if (!later || camera.targetTexture || !camera.EnabledAndActive()) continue;
-        if (camera.clearColor) {
+    if (!frame || !lastCamera) return;
+    // The passes come in the order cameras render: by depth, equal depths in the order they came.
+    for (std::size_t i = *lastCamera + 1; i < frame->passes.size(); ++i) {
+        const DrawPass& pass = frame->passes[i];
+        if (pass.kind != DrawPass::Kind::Camera || pass.target != 0) continue;
+        if (pass.clear) {
             cover.CoverAll();
             return;
         }
-        const View screenView = CameraView(camera);
-        for (Renderer* renderer : renderList.For(*lastScene, camera)) {
-            if (const auto* sprite = dynamic_cast<const Sprite*>(renderer)) AddCover(*sprite, screenView);
+        const View screenView{pass.view};
+        for (std::uint32_t r = pass.first; r < pass.first + pass.count; ++r) {
+            const DrawRecord& record = frame->records[r];
+            if (record.kind == DrawKind::Picture) AddCover(record, screenView);
         }
     }
 }
 
-void GlRenderer::AddCover(const Sprite& sprite, const View& screenView) {
-    // What DrawSprite draws unblended: the opaque parts of a picture in a colour of alpha 1.
-    if (sprite.material) {
-        const std::string& shader = sprite.material->ShaderName();
-        if (IsOverlay(shader) || shader == "gauge") return;
-    }
-    if (sprite.CurrentFrame().empty() || !sprite.collection || sprite.color.a != 1.0f) return;
-    const ArtCache::Entry& entry =
-        art.Sprite(sprite.collection, sprite.collection->name, sprite.CurrentFrame(), sprite.FrameSize());
-    const float hx = entry.size.x * 0.5f * sprite.scale.x, hy = entry.size.y * 0.5f * sprite.scale.y;
-    const Placement placement(sprite.transform());
+void GlRenderer::AddCover(const DrawRecord& picture, const View& screenView) {
+    // What DrawPicture draws unblended: the opaque parts of a picture in a colour of alpha 1.
+    if (picture.name.length == 0 || picture.color.a != 1.0f) return;
+    const ArtCache::Entry& entry = art.Sprite(frame->Chars(picture.collection), frame->Chars(picture.name), picture.size);
+    const float hx = entry.size.x * 0.5f * picture.scale.x, hy = entry.size.y * 0.5f * picture.scale.y;
+    const DrawPlacement& placement = picture.placement;
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (const UvRect& r : entry.visible.opaque) {
         const std::array<QuadVertex, 4> quad = PictureRect(placement, r, entry.area, hx, hy, false, Color::White());

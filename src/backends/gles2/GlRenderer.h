@@ -12,7 +12,6 @@
 #include "backends/gles2/GlRenderTarget.h"
 #include "backends/gles2/GlyphAtlas.h"
 #include "backends/gles2/QuadBatch.h"
-#include "backends/gles2/RenderList.h"
 #include "backends/gles2/ScreenCover.h"
 #include "backends/gles2/WavePass.h"
 #include "core/Color.h"
@@ -20,24 +19,15 @@
 
 namespace twintilt {
 
-class Camera;
-class Material;
-struct Placement;
-class MeshRenderer;
-class ParticleSystem;
-class PropertyBlock;
-class Renderer;
-class Scene;
-class SkeletonAnimation;
-class Sprite;
-class TextMesh;
-class Transform;
-struct RenderTexture;
+struct DrawList;
+struct DrawPass;
+struct DrawPlacement;
+struct DrawRecord;
 
-// Draws the scene with OpenGL ES 2 through each camera: sprites, skeletal characters, text and
-// particles in sorting order, with the content shaders ("wave", "black fade", "pattern
-// transition", "gauge", "fill flash") reading each renderer's property block over its material's
-// properties. The art comes from the procedural painters. Texture handles 1 and 2 of the
+// Draws a frame's draw list with OpenGL ES 2, pass by pass: pictures, skeletal characters, text
+// and particles in the list's order, through the content shaders with the values each record
+// carries, and post effects copying a camera's target to the screen. The art comes from the
+// procedural painters. Texture handles 1 and 2 of the
 // shaders are the gauge fill and the spiral; other handles fall back to the shader's own
 // pattern. Needs the GL context current for its whole life.
 class GlRenderer {
@@ -47,11 +37,8 @@ public:
 
     [[nodiscard]] bool Init(std::string& error);
     // Starts a frame on a screen of this size, black until something covers it.
-    void BeginFrame(long frame, int screenWidth, int screenHeight);
-    void RenderCamera(Scene& scene, Camera& camera);
-    void DrawTexture(const RenderTexture& source, const Material& material);
-    // Draws now every frame of the collections the scene's sprites use, so play never waits.
-    void Warm(const Scene& scene);
+    void BeginFrame(long frameNumber, int screenWidth, int screenHeight);
+    void Render(const DrawList& list);
     // Sends what is still batched to the driver: the frame is on the screen when that is swapped.
     void FinishFrame();
 
@@ -80,56 +67,57 @@ private:
     // The sprite program with this fill, or the plain one when nothing is filled.
     void UseSprite(unsigned texture, Color fill, float phase);
     void SetFill(Color color, float phase);
-    // Binds the camera's render target, or the screen for a camera without one.
-    Target* BindTarget(Camera& camera);
+    // Draws now every frame of the collections the scene's sprites use, so play never waits.
+    void Warm(const DrawList& list);
+    void RenderCamera(std::size_t pass);
+    void DrawTexture(const DrawPass& copy);
+    // Binds the pass's render target, or the screen for a pass without one.
+    Target* BindTarget(const DrawPass& pass);
     void BindScreen();
     // Clears the screen to black before its first drawing of the frame, unless that drawing sets
     // every pixel anyway (llvmpipe spends more on a clear than on a camera's target).
     void PrepareScreen(bool drawingCoversIt);
-    [[nodiscard]] View CameraView(const Camera& camera) const;
 
-    void Draw(Renderer& renderer);
+    void Draw(const DrawRecord& record);
     struct Flash {
         Color color = Color::White();
         float phase = 0.0f;  // 0 or below: no flash
     };
-    // What the "fill flash" shader would fill the renderer's picture with.
-    [[nodiscard]] static Flash FlashOf(const Renderer& renderer);
-    void DrawSprite(const Sprite& sprite);
+    // What the "fill flash" shader would fill the record's picture with.
+    [[nodiscard]] static Flash FlashOf(const DrawRecord& record);
+    void DrawPicture(const DrawRecord& record);
     // Whether the whole view lies within `radius` world units of `centre`.
     [[nodiscard]] bool ViewWithin(Vector2 centre, float radius) const;
     // A frame drawn as its shapes, leaving out what lies off the view.
-    void DrawShapes(const Placement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
+    void DrawShapes(const DrawPlacement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
                     Flash flash);
     // Fills the target with the plain inside of `mesh` instead of drawing its first groups, when
     // that leaves the same picture; returns whether it did.
-    bool ClearToInside(const SketchMesh& mesh, const Placement& placement, Vector2 ex, Vector2 ey,
+    bool ClearToInside(const SketchMesh& mesh, const DrawPlacement& placement, Vector2 ex, Vector2 ey,
                        Color color);
     // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
     // left to right when `flipX`.
-    void AddVisible(const Placement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
+    void AddVisible(const DrawPlacement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
                     Color color);
-    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const Placement& placement, float hx,
+    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement, float hx,
                   float hy, bool flipX, Color color);
     // Blending is on for everything but opaque parts of sprites drawn in an opaque colour.
     void Blend(bool on);
-    void DrawCharacter(const Renderer& renderer, const SkeletonAnimation& skeleton);
-    void DrawGauge(const Renderer& renderer, const Transform& transform, float width, float height,
-                   Color tint);
-    void DrawText(const TextMesh& text);
-    void DrawParticles(const ParticleSystem& particles);
-    void DrawOverlay(const Renderer& renderer, const std::string& shader);
+    void DrawCharacter(const DrawRecord& record);
+    void DrawGauge(const DrawRecord& record);
+    void DrawText(const DrawRecord& record);
+    void DrawParticles(const DrawRecord& record);
+    void DrawOverlay(const DrawRecord& record);
     // What the cameras after the last one drawn this frame draw over the screen opaquely.
     void GatherCover();
     // Draws only what can reach the screen of a target shown on it as it is: a scissor leaves
     // out the bars later cameras draw over it from edge to edge.
     void LimitToOpenBand(Target& target);
-    void AddCover(const Sprite& sprite, const View& screenView);
-    // The sprite program for the renderer's material, or the solid one for a picture of one
-    // colour; returns the colour to draw `color` in.
-    Color UsePictureFor(const Renderer& renderer, const ArtCache::Entry& entry, Color color);
+    void AddCover(const DrawRecord& picture, const View& screenView);
+    // The sprite program for the record's shader, or the solid one for a picture of one colour;
+    // returns the colour to draw `color` in.
+    Color UsePictureFor(const DrawRecord& record, const ArtCache::Entry& entry, Color color);
     [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
-    [[nodiscard]] Vector2 CharacterSize(const Renderer& renderer, const SkeletonAnimation& skeleton);
 
     GlProgram spriteProgram, plainProgram, solidProgram, blackFadeProgram, patternProgram, gaugeProgram;
     int solidView = -1;
@@ -140,16 +128,13 @@ private:
     ArtCache art;
     GlyphAtlas glyphs;
     GlTexture white, dot, gaugeFill, spiral;
-    RenderList renderList;
-    std::unordered_map<int, Target> targets;
-    int nextTargetHandle = 1;
-    std::unordered_map<const Renderer*, Vector2> characterSizes;
+    std::unordered_map<int, Target> targets;  // by the engine's target ids
     WavePass wave;
     ScreenCover cover;
-    // The camera drawn last this frame, and its scene.
-    Scene* lastScene = nullptr;
-    const Camera* lastCamera = nullptr;
-    const Camera* coverAfter = nullptr;  // the camera `cover` was gathered after this frame
+    const DrawList* frame = nullptr;  // the list being drawn
+    // The camera pass drawn last this frame, and the one `cover` was gathered after.
+    std::optional<std::size_t> lastCamera;
+    std::optional<std::size_t> coverAfter;
 
     View view;
     const GlProgram* currentProgram = nullptr;

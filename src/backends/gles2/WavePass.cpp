@@ -8,25 +8,13 @@
 
 #include "backends/gles2/GlShaders.h"
 #include "backends/gles2/GlTexture.h"
-#include "platform/PropertyBlock.h"
-#include "platform/Shader.h"
+#include "platform/DrawList.h"
 
 namespace twintilt {
 
 namespace {
 
-struct WaveIds {
-    int amplitude = Shader::PropertyToID("_Amplitude");
-    int positions = Shader::PropertyToID("_WavePositions");
-    int radius = Shader::PropertyToID("_WaveRadius");
-    int sizes = Shader::PropertyToID("_WaveSizes");
-    int actives = Shader::PropertyToID("_WaveActives");
-};
-
-const WaveIds& Ids() {
-    static const WaveIds ids;
-    return ids;
-}
+static_assert(WaveValues::kSlots == WaveReach::kSlots);
 
 constexpr std::array<float, 9> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -60,31 +48,20 @@ bool WavePass::Init(std::string& error) {
     return true;
 }
 
-void WavePass::PlanRings(const PropertyBlock* wave) {
+void WavePass::PlanRings(const WaveValues* wave) {
     WaveReach::Slots slots;
     amplitude = 0.0f;
     if (wave) {
-        const WaveIds& ids = Ids();
-        const auto vectors = wave->GetVectorArray(ids.positions);
-        for (std::size_t i = 0; i < std::min(vectors.size(), WaveReach::kSlots); ++i) {
-            slots.positions[i * 4] = vectors[i].x;
-            slots.positions[i * 4 + 1] = vectors[i].y;
-            slots.positions[i * 4 + 2] = vectors[i].z;
-            slots.positions[i * 4 + 3] = vectors[i].w;
-        }
-        auto copy = [&](int id, std::array<float, WaveReach::kSlots>& out) {
-            const auto values = wave->GetFloatArray(id);
-            std::copy_n(values.begin(), std::min(values.size(), WaveReach::kSlots), out.begin());
-        };
-        copy(ids.radius, slots.radius);
-        copy(ids.sizes, slots.sizes);
-        copy(ids.actives, slots.actives);
-        amplitude = wave->GetFloat(ids.amplitude, 0.0f);
+        slots.positions = wave->positions;
+        slots.radius = wave->radius;
+        slots.sizes = wave->sizes;
+        slots.actives = wave->actives;
+        amplitude = wave->amplitude;
     }
     reach.emplace(slots, static_cast<float>(width) / static_cast<float>(height));
 }
 
-void WavePass::Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
+void WavePass::Plan(const WaveValues* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
                     const ScreenCover::Rect& drawnPart) {
     width = std::max(screenWidth, 1);
     height = std::max(screenHeight, 1);

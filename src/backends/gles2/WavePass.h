@@ -16,7 +16,7 @@
 namespace twintilt {
 
 class GlTexture;
-class PropertyBlock;
+struct WaveValues;
 
 // Draws a camera's picture to the screen, through the "wave" material or as it is, tile by tile.
 // A ring's push and light depend only on where a pixel is and change smoothly across it, so they
@@ -35,10 +35,9 @@ public:
     static constexpr float kPushRange = 0.5f;
 
     [[nodiscard]] bool Init(std::string& error);
-    // Works out the tiles for a screen of this size: the wave's rings from its properties, or
-    // none for a plain copy; tiles `hidden` covers are left out. Only `drawn`, the drawn part of
+    // Works out the tiles for a screen of this size: the wave's rings, or none for a plain copy; tiles `hidden` covers are left out. Only `drawn`, the drawn part of
     // the picture, is read (what lies outside is hidden).
-    void Plan(const PropertyBlock* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
+    void Plan(const WaveValues* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
               const ScreenCover::Rect& drawn);
     // Renders the field when some ring reaches the screen; it binds the field's framebuffer, so
     // the screen is to be bound after it.
@@ -59,7 +58,7 @@ private:
         int view = -1, picture = -1, field = -1, fieldScale = -1, shift = -1, drawn = -1;
     };
 
-    void PlanRings(const PropertyBlock* wave);
+    void PlanRings(const WaveValues* wave);
     [[nodiscard]] bool EnsureField(std::string& error);
     // Clip-space corners of the tiles [column0, column1) x [row0, row1) on a target showing
     // screen texture coordinates up to (uMax, vMax).

@@ -2,9 +2,6 @@
 
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Material.h"
-#include "platform/RenderTexture.h"
 #include "platform/SettingsStore.h"
 
 namespace twintilt {
@@ -38,17 +35,6 @@ float HeadlessDevice::BeginFrame(Input& input, std::vector<bool>& focusChanges) 
     }
     realTime += dt;
     return dt;
-}
-
-void HeadlessDevice::RenderCamera(Scene& /*scene*/, Camera& camera) {
-    if (camera.targetTexture && camera.targetTexture->handle == 0)
-        camera.targetTexture->handle = nextTextureHandle++;
-    ++camerasRendered;
-}
-
-void HeadlessDevice::DrawTexture(const RenderTexture& source, const Material& material) {
-    if (!keepRecords) return;
-    drawnTextures.push_back({&source, material.ShaderName(), material.properties});
 }
 
 // Records are made only when kept or watched: a long run that keeps none allocates nothing for them.
@@ -86,7 +72,6 @@ void HeadlessDevice::ClearRecords() {
     sounds.clear();
     sourceEvents.clear();
     vibrations.clear();
-    drawnTextures.clear();
     gameServices.calls.clear();
     settings.ClearWrites();
 }

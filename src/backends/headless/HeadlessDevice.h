@@ -12,8 +12,8 @@
 #include "backends/headless/RecordingSettingsStore.h"
 #include "core/Vector3.h"
 #include "platform/Device.h"
+#include "platform/DrawList.h"
 #include "platform/Input.h"
-#include "platform/PropertyBlock.h"
 
 namespace twintilt {
 
@@ -64,18 +64,11 @@ public:
         bool mute;
         bool loop;
     };
-    struct DrawnTexture {
-        const RenderTexture* source;
-        std::string shader;
-        PropertyBlock properties;
-    };
 
     std::vector<LogLine> logLines;
     std::vector<SoundPlayed> sounds;
     std::vector<SourceEvent> sourceEvents;
     std::vector<int> vibrations;
-    std::vector<DrawnTexture> drawnTextures;
-    long camerasRendered = 0;
     long framesRun = 0;
     [[nodiscard]] const std::vector<RecordingSettingsStore::Write>& settingsWrites() const {
         return settings.Writes();
@@ -89,12 +82,15 @@ public:
     std::function<void(const SourceEvent&)> onSourceEvent;
     std::function<void(int)> onVibrate;
     bool keepRecords = true;
+    // Asks the engine for each frame's draw list (none is built otherwise), kept until the next.
+    bool wantsDrawList = false;
+    [[nodiscard]] const DrawList& LastDrawList() const { return lastDrawList; }
 
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
-    void RenderCamera(Scene& scene, Camera& camera) override;
-    void DrawTexture(const RenderTexture& source, const Material& material) override;
+    [[nodiscard]] bool WantsDrawList() const override { return wantsDrawList; }
+    void Render(const DrawList& list) override { lastDrawList.CopyFrom(list); }
     void EndFrame() override {}
     void WriteLog(LogLevel level, std::string_view text) override;
     [[nodiscard]] SettingsStore& Settings() override { return settings; }
@@ -117,7 +113,7 @@ private:
     std::vector<KeyChange> keyChanges;
     std::vector<bool> nextFocusChanges;
     double realTime = 0.0;
-    int nextTextureHandle = 1;
+    DrawList lastDrawList;
 };
 
 }  // namespace twintilt

@@ -10,7 +10,7 @@
 
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServicesBackend.h"
-#include "platform/LeaderboardDisplay.h"
+#include "platform/LeaderboardView.h"
 #include "platform/ScoreText.h"
 
 namespace twintilt {
@@ -19,9 +19,9 @@ namespace twintilt {
 // scores kept by a SqliteLeaderboard the caller owns (and keeps alive). A score is answered once
 // its row is written: while another program holds the leaderboard locked, the row waits and is
 // tried again by RetryPendingReports() on later frames and FinishPendingReports() at exit. The
-// engine's client holds answers for the frame loop. No window calls: the window draws View()
-// while LeaderboardShown() and calls CloseLeaderboard() on a touch.
-class LocalGameServices : public GameServicesBackend, public LeaderboardDisplay {
+// engine's client holds answers for the frame loop. No window calls: the game's leaderboard screen
+// draws View() while LeaderboardShown() and calls CloseLeaderboard() on a touch.
+class LocalGameServices : public GameServicesBackend {
 public:
     static constexpr int kRowsShown = 10;
     // Waiting rows are tried no more often than this, so a held lock costs few frames their
@@ -54,20 +54,22 @@ public:
                      std::function<void(bool success)> answer) override;
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
+    [[nodiscard]] const LeaderboardView* OpenLeaderboard() const override { return shown ? &view : nullptr; }
     void CloseLeaderboard() override { shown = false; }
     // The board's best run; none when it is empty, locked or not kept.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
     // Once a frame: writes the waiting rows, oldest first, when the retry gap has passed.
     void RetryPendingReports();
+    void AfterFrame() override { RetryPendingReports(); }
     // At exit: keeps trying the waiting rows for up to `patience`, then fails those left (their
     // replays stay on disk).
     void FinishPendingReports(std::chrono::milliseconds patience);
     [[nodiscard]] std::size_t PendingReports() const { return pending.size(); }
 
     [[nodiscard]] bool SignedIn() const { return signedIn; }
-    [[nodiscard]] bool LeaderboardShown() const override { return shown; }
-    [[nodiscard]] const LeaderboardView& View() const override { return view; }
+    [[nodiscard]] bool LeaderboardShown() const { return shown; }
+    [[nodiscard]] const LeaderboardView& View() const { return view; }
 
     // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".
     [[nodiscard]] static std::string FormatDate(std::string_view iso);

@@ -46,7 +46,7 @@ float SdlDevice::MeasureFrameTime() {
     lastCounter = now;
     if (fixedFrameTime) return *fixedFrameTime;
     // A stall (dragging the window, a breakpoint) never makes the game jump.
-    return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestFrame);
+    return std::clamp(static_cast<float>(elapsed), 0.0f, Time::kLongestFrame);
 }
 
 float SdlDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) {
@@ -64,12 +64,8 @@ float SdlDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) 
     return dt;
 }
 
-void SdlDevice::RenderCamera(Scene& scene, Camera& camera) {
-    if (open) renderer.RenderCamera(scene, camera);
-}
-
-void SdlDevice::DrawTexture(const RenderTexture& source, const Material& material) {
-    if (open) renderer.DrawTexture(source, material);
+void SdlDevice::Render(const DrawList& list) {
+    if (open) renderer.Render(list);
 }
 
 void SdlDevice::EndFrame() {

@@ -52,8 +52,8 @@ public:
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
-    void RenderCamera(Scene& scene, Camera& camera) override;
-    void DrawTexture(const RenderTexture& source, const Material& material) override;
+    [[nodiscard]] bool WantsDrawList() const override { return open; }
+    void Render(const DrawList& list) override;
     void EndFrame() override;
     void WriteLog(LogLevel level, std::string_view text) override;
     [[nodiscard]] SettingsStore& Settings() override { return settings; }

@@ -7,6 +7,7 @@
 
 #include "backends/web/SoundPlayer.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 namespace twintilt {
 
@@ -39,7 +40,7 @@ float WebDevice::MeasureFrameTime() {
     const double elapsed = lastNow < 0.0 ? 1.0 / 60.0 : (now - lastNow) / 1000.0;
     lastNow = now;
     // A hidden page or a busy one never makes the game jump.
-    return std::clamp(static_cast<float>(elapsed), 0.0f, kLongestFrame);
+    return std::clamp(static_cast<float>(elapsed), 0.0f, Time::kLongestFrame);
 }
 
 float WebDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) {
@@ -54,12 +55,8 @@ float WebDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) 
     return dt;
 }
 
-void WebDevice::RenderCamera(Scene& scene, Camera& camera) {
-    if (open && canvas.Drawable()) renderer.RenderCamera(scene, camera);
-}
-
-void WebDevice::DrawTexture(const RenderTexture& source, const Material& material) {
-    if (open && canvas.Drawable()) renderer.DrawTexture(source, material);
+void WebDevice::Render(const DrawList& list) {
+    if (open && canvas.Drawable()) renderer.Render(list);
 }
 
 void WebDevice::EndFrame() {

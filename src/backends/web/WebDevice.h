@@ -16,7 +16,7 @@ class SoundPlayer;
 // The browser Device: the page's canvas drawn with the GL ES 2 renderer on WebGL 1, the page's
 // input, the phone's vibration, sound through a SoundPlayer (silent when none is given), and the
 // settings store and game services the caller owns. Frame time is measured from the page's clock
-// and clamped to kLongestFrame; real time is the sum of the frame times. After a lost WebGL context
+// and clamped to Time::kLongestFrame; real time is the sum of the frame times. After a lost WebGL context
 // the game runs on undrawn (the page offers a reload).
 class WebDevice : public Device {
 public:
@@ -37,8 +37,8 @@ public:
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
-    void RenderCamera(Scene& scene, Camera& camera) override;
-    void DrawTexture(const RenderTexture& source, const Material& material) override;
+    [[nodiscard]] bool WantsDrawList() const override { return open && canvas.Drawable(); }
+    void Render(const DrawList& list) override;
     void EndFrame() override;
     void WriteLog(LogLevel level, std::string_view text) override;
     [[nodiscard]] SettingsStore& Settings() override { return settings; }

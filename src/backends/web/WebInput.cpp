@@ -186,7 +186,8 @@ int WebInput::OnMotion(int, const EmscriptenDeviceMotionEvent* event, void* self
     const double z = event->accelerationIncludingGravityZ;
     // Browsers without the sensor still send events, with empty readings that arrive as zeros; a
     // real one always feels gravity.
-    const bool reading = std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && (x != 0.0 || y != 0.0 || z != 0.0);
+    const bool reading =
+        std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && (x != 0.0 || y != 0.0 || z != 0.0);
     if (reading) input.motion = Reading{x, y, z};
     return 0;
 }

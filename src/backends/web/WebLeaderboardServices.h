@@ -8,15 +8,15 @@
 
 #include "backends/web/WebLeaderboard.h"
 #include "platform/GameServicesBackend.h"
-#include "platform/LeaderboardDisplay.h"
+#include "platform/LeaderboardView.h"
 
 namespace twintilt {
 
 // The browser's game services: a local player, signed in unless the page plays offline, and the
 // best times of a WebLeaderboard the caller owns (and keeps alive). A score is answered at once,
-// when its file is written. No drawing: the page draws View() while LeaderboardShown() and calls
-// CloseLeaderboard() on a touch, as the desktop does.
-class WebLeaderboardServices : public GameServicesBackend, public LeaderboardDisplay {
+// when its file is written. No drawing: the game's leaderboard screen draws the open board and
+// closes it on a touch, as on the desktop.
+class WebLeaderboardServices : public GameServicesBackend {
 public:
     static constexpr int kRowsShown = 10;
 
@@ -36,13 +36,12 @@ public:
                      std::function<void(bool success)> answer) override;
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
+    [[nodiscard]] const LeaderboardView* OpenLeaderboard() const override { return shown ? &view : nullptr; }
     void CloseLeaderboard() override { shown = false; }
     // The board's best run; none when it is empty or not kept.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
     [[nodiscard]] bool SignedIn() const { return signedIn; }
-    [[nodiscard]] bool LeaderboardShown() const override { return shown; }
-    [[nodiscard]] const LeaderboardView& View() const override { return view; }
 
 private:
     WebLeaderboard* scores;

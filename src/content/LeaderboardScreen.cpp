@@ -1,0 +1,50 @@
+#include "content/LeaderboardScreen.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/GameServicesBackend.h"
+#include "platform/LeaderboardView.h"
+#include "platform/TextMesh.h"
+
+namespace twintilt {
+
+namespace {
+
+constexpr std::size_t kRankWidth = 3;   // "10."
+constexpr std::size_t kScoreWidth = 7;  // "1234.56"
+
+std::string PadLeft(std::string text, std::size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+void LeaderboardScreen::Fill(const LeaderboardView& view) {
+    for (int i = 0; i < kRows; ++i) {
+        TextMesh& row = *rows[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) >= view.rows.size()) {
+            row.text.clear();
+            continue;
+        }
+        const LeaderboardView::Row& entry = view.rows[static_cast<std::size_t>(i)];
+        row.text = PadLeft(std::to_string(entry.rank) + ".", kRankWidth) + "  " +
+                   PadLeft(entry.score, kScoreWidth) + "  " + entry.date +
+                   (entry.verified ? "  VERIFIED" : "");
+        row.color = entry.latest ? latestColour : rowColour;
+    }
+    warning->text = view.warning;
+    notice->text = view.notice.empty() ? closeHint : view.notice + "  -  " + closeHint;
+}
+
+void LeaderboardScreen::AfterFrame(GameServicesBackend& services, bool touchBegan) {
+    if (shown && touchBegan) services.CloseLeaderboard();
+    const LeaderboardView* board = services.OpenLeaderboard();
+    const bool wanted = board != nullptr;
+    if (wanted && !shown) Fill(*board);
+    if (wanted != shown) gameObject().SetActive(wanted);
+    shown = wanted;
+}
+
+}  // namespace twintilt
