@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backends/web/MotionGravity.h"
+#include "backends/input/MotionGravity.h"
 
 namespace twintilt {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "backends/web/MotionGravity.h"
+#include "backends/input/MotionGravity.h"
 #include "backends/web/WebCanvas.h"
 
 namespace twintilt {
