@@ -2,14 +2,22 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/PauseKey.h"
-#include "backends/headless/HeadlessGameServices.h"
+#include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
+#include "backends/web/WebLeaderboard.h"
+#include "backends/web/WebLeaderboardServices.h"
+#include "backends/web/WebStorage.h"
+#include "backends/web/WebStorageSettings.h"
 #include "combat/Gyro.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
@@ -18,9 +26,9 @@
 #include "core/Enums.h"
 #include "flow/GameManager.h"
 #include "flow/TiltWarningManager.h"
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/SettingsStore.h"
 #include "replay/DataFingerprint.h"
 #include "replay/RecordingDevice.h"
 #include "replay/ReplayFile.h"
@@ -56,13 +64,17 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 // clang-format on
 
+// Problems with stored files or sound go to the console as warnings: the game plays on.
+void PageWarning(const std::string& text) { std::cerr << "twintilt: warning: " << text << "\n"; }
+
 // Everything one page's game holds, for as long as the page is open.
 struct WebGame {
-    // Stored settings, sound and the best times come from the page's own services once they exist;
-    // until then settings last for the page's life and reports are answered as stored.
-    MemorySettingsStore settings;
-    HeadlessGameServices services;
-    WebDevice device{settings, services, nullptr};
+    // Settings and best times are files kept in the page's IndexedDB, read before main() runs.
+    WebStorageSettings settings{WebStorage::SettingsFile(), PageWarning, WebStorage::Persist};
+    WebLeaderboard board{PageWarning, WebStorage::Persist};
+    WebLeaderboardServices services{board, false};
+    WebAudio sound{[](std::string_view text) { PageWarning(std::string(text)); }};
+    WebDevice device{settings, services, &sound};
     RecordingDevice recording{device};
     Engine engine{recording, kSeed};
     AssetLibrary assets;
@@ -78,6 +90,7 @@ struct WebGame {
 
 bool WebGame::Start(std::string& error) {
     if (!device.Open(error)) return false;
+    (void)board.Open(WebStorage::BestTimesFile());
     if (PageSkipsTutorial() != 0) settings.Set("tutorialDone", 1);
     try {
         // A phone or tablet reads the phone's signs; a desktop browser plays with keys and wheel.
@@ -90,6 +103,10 @@ bool WebGame::Start(std::string& error) {
         return false;
     }
     frame.emplace(scene, refs);
+    if (sound.Audio().Open()) {
+        sound.Audio().Load(assets.SoundGroups(),
+                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    }
 
     const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
     if (!fingerprint) {
@@ -100,11 +117,9 @@ bool WebGame::Start(std::string& error) {
         recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, kSeed, false}, kReplayFolder,
         [this](const std::string& warning) { device.WriteLog(LogLevel::Warning, warning); },
         [this](const std::filesystem::path& replay) { lastReplay = replay.string(); });
-    services.onCall = [this](const HeadlessGameServices::Call& call) {
-        if (call.what != "reportScore") return;
-        // Every report is answered as stored, so the replay is the finished session's at once.
-        keeper->Answered(true, keeper->KeepSession(call.score));
-    };
+    // Every session's replay is kept, stored with a best time or not, for the page to read.
+    services.SetReportHook(
+        [this](std::int64_t score, bool) { keeper->Answered(true, keeper->KeepSession(score)); });
     return true;
 }
 
@@ -124,7 +139,7 @@ void PublishState(WebGame& game) {
 
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
-    game.services.Tick();  // answers fall due at the frame's start, as the device's own would
+    game.sound.Audio().RenderMusicSlice();
     game.frame->Run();
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
         if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {
