@@ -10,8 +10,8 @@ self.addEventListener("install", (event) => {
   event.waitUntil(
     caches
       .open(CACHE_NAME)
-      // "reload" skips the HTTP cache, so the cache holds this build's files and not older copies.
-      .then((cache) => cache.addAll(BUILD_FILES.map((file) => new Request(file, { cache: "reload" }))))
+      // "no-cache" revalidates with the server: this build's files, mostly as cheap 304s after the first load.
+      .then((cache) => cache.addAll(BUILD_FILES.map((file) => new Request(file, { cache: "no-cache" }))))
       .then(() => self.skipWaiting()),
   );
 });

@@ -50,9 +50,9 @@ def wait_for(condition, timeout, what, interval=0.05):
 class Site:
     """The server script on a free port, stopped by close()."""
 
-    def __init__(self, site_dir=SITE_DIR, extra_arguments=()):
+    def __init__(self, site_dir=SITE_DIR, extra_arguments=(), port=0):
         self.process = subprocess.Popen(
-            [sys.executable, SERVER_SCRIPT, "--site", site_dir, "--port", "0", "--quiet", *extra_arguments],
+            [sys.executable, SERVER_SCRIPT, "--site", site_dir, "--port", str(port), "--quiet", *extra_arguments],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         lines = queue.Queue()
         threading.Thread(target=lambda: lines.put(self.process.stdout.readline()), daemon=True).start()
@@ -66,6 +66,7 @@ class Site:
             self.process.wait()
             raise AssertionError("the site server stopped: %s" % error.strip())
         self.url = line.strip()
+        self.port = int(self.url.rstrip("/").rsplit(":", 1)[1])
 
     def close(self):
         if self.process.poll() is None:
