@@ -1,7 +1,6 @@
 #include "app/SimOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "app/ErrorQuote.h"
+#include "core/FromChars.h"
 
 namespace twintilt {
 
@@ -17,7 +17,7 @@ namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    const auto [ptr, ec] = FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

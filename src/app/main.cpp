@@ -4,7 +4,9 @@
 
 #include "BuildInfo.h"
 #include "app/SimRunner.h"
+#if !defined(__EMSCRIPTEN__)
 #include "app/WindowCommand.h"
+#endif
 #include "app/replay/ReplayCommand.h"
 
 namespace {
@@ -34,5 +36,13 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build's command line runs headless; the game itself plays in the page.
+    std::fprintf(stderr,
+                 "twintilt: this build runs `sim` and `replay` only; the game plays in the browser\n");
+    PrintUsage();
+    return 2;
+#else
     return twintilt::RunWindow(args);
+#endif
 }

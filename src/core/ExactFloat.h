@@ -1,7 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+
+#include "core/BitCast.h"
 
 namespace twintilt {
 
@@ -9,10 +10,10 @@ namespace twintilt {
 // branch. Each agrees with ==, NaN included: zero has two encodings (the sign bit), one has one.
 
 // Zero exactly when `f == 0.0f`.
-[[nodiscard]] constexpr std::uint32_t UnlessZero(float f) { return std::bit_cast<std::uint32_t>(f) << 1; }
+[[nodiscard]] constexpr std::uint32_t UnlessZero(float f) { return BitCast<std::uint32_t>(f) << 1; }
 // Zero exactly when `f == 1.0f`.
 [[nodiscard]] constexpr std::uint32_t UnlessOne(float f) {
-    return std::bit_cast<std::uint32_t>(f) ^ std::bit_cast<std::uint32_t>(1.0f);
+    return BitCast<std::uint32_t>(f) ^ BitCast<std::uint32_t>(1.0f);
 }
 
 }  // namespace twintilt

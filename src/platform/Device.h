@@ -21,6 +21,10 @@ struct RenderTexture;
 // and the desktop Device.
 class Device {
 public:
+    // Real devices clamp a measured frame to this, so a stall (a hidden page, a debugger) does not
+    // leap the game; recorded replays hold no longer frame.
+    static constexpr float kLongestFrame = 0.1f;  // seconds
+
     virtual ~Device() = default;
 
     // Frame step 1: replace `input` with this frame's state, append focus changes in the order

@@ -329,7 +329,7 @@ TEST(LocalGameServicesFormatTest, ScoresAndDatesAreWrittenForTheScreen) {
     for (const ScoreCase& c :
          {ScoreCase{0, "0.00"}, ScoreCase{5, "0.05"}, ScoreCase{10, "0.10"}, ScoreCase{12345, "123.45"},
           ScoreCase{-7, "-0.07"}, ScoreCase{INT64_MIN, "-92233720368547758.08"}}) {
-        EXPECT_EQ(LocalGameServices::FormatScore(c.hundredths), c.text);
+        EXPECT_EQ(FormatScore(c.hundredths), c.text);
     }
     EXPECT_EQ(LocalGameServices::FormatDate("2024-05-01T08:04:59Z"), "2024-05-01 08:04");
     for (const char* bad : {"", "yesterday", "2024-05-01", "2024-05-01 08:04:59", "2024-0a-01T08:04:59Z"}) {

@@ -180,9 +180,7 @@ TEST_F(WindowRunTest, ASessionPlayedToItsEndKeepsAReplayThatReRunsToItsScore) {
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream printed(output);
     const std::string text{std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find("time survived: " + LocalGameServices::FormatScore(rows[0].score) + " s"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("time survived: " + FormatScore(rows[0].score) + " s"), std::string::npos) << text;
 }
 
 TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

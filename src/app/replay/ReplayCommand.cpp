@@ -12,8 +12,10 @@
 #include "app/replay/DataFingerprint.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayback.h"
-#include "backends/sdl/LocalGameServices.h"
+#include "platform/ScoreText.h"
+#if !defined(__EMSCRIPTEN__)
 #include "backends/sdl/SqliteLeaderboard.h"
+#endif
 
 namespace twintilt {
 
@@ -21,8 +23,6 @@ namespace {
 
 constexpr int kTimesDiffer = 1;
 constexpr int kBadInput = 2;
-// Not on a frame loop: a lock another program holds for a while is waited out.
-constexpr std::chrono::seconds kLockPatience{5};
 
 constexpr const char* kUsage =
     "usage: twintilt replay FILE [--data DIR] [--leaderboard FILE]\n"
@@ -73,6 +73,10 @@ std::optional<ReplayOptions> Parse(const std::vector<std::string>& args, std::st
     return options;
 }
 
+#if !defined(__EMSCRIPTEN__)
+// Not on a frame loop: a lock another program holds for a while is waited out.
+constexpr std::chrono::seconds kLockPatience{5};
+
 // The leaderboard file to mark: the one asked for, else the player's own when there is one.
 std::optional<std::filesystem::path> LeaderboardToMark(const ReplayOptions& options) {
     if (!options.leaderboard.empty()) return std::filesystem::path(options.leaderboard);
@@ -93,6 +97,7 @@ void MarkVerified(const ReplayOptions& options, const std::filesystem::path& rep
     if (leaderboard.MarkVerified(replayFile.string(), score))
         std::cout << "its leaderboard entry is marked verified\n";
 }
+#endif
 
 }  // namespace
 
@@ -105,6 +110,11 @@ int RunReplay(const std::vector<std::string>& args) {
         std::cout << kUsage;
         return 0;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build's command line keeps no leaderboard file.
+    if (!options.leaderboard.empty())
+        return Fail("--leaderboard: this build has no leaderboard file to mark");
+#endif
     std::error_code failure;
     if (!options.leaderboard.empty() && !std::filesystem::is_regular_file(options.leaderboard, failure))
         return Fail(options.leaderboard + ": no such leaderboard file");
@@ -127,14 +137,16 @@ int RunReplay(const std::vector<std::string>& args) {
 
     const std::optional<std::int64_t> score = PlayBack(*replay, *dataDirectory, error);
     if (!score) return Fail(options.file + ": " + error);
-    const std::string survived = LocalGameServices::FormatScore(*score);
+    const std::string survived = FormatScore(*score);
     if (*score != replay->score) {
         std::cout << "time survived: " << survived << " s (the recorded score is "
-                  << LocalGameServices::FormatScore(replay->score) << " s: not verified)\n";
+                  << FormatScore(replay->score) << " s: not verified)\n";
         return kTimesDiffer;
     }
     std::cout << "time survived: " << survived << " s (equal to the recorded score: verified)\n";
+#if !defined(__EMSCRIPTEN__)
     MarkVerified(options, Replay::Identity(options.file), *score);
+#endif
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/replay/ReplayBytes.h"
-#include "backends/sdl/SdlDevice.h"
+#include "platform/Device.h"
 
 namespace twintilt {
 
@@ -23,7 +23,7 @@ enum Field : std::uint8_t {
 };
 
 // The window clamps every frame time it measures to this; a longer one was never recorded there.
-constexpr float kLongestFrame = SdlDevice::kLongestFrame;
+constexpr float kLongestFrame = Device::kLongestFrame;
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 std::string Seconds(float seconds) {

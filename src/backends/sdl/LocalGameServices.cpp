@@ -119,15 +119,6 @@ void LocalGameServices::ShowLeaderboard() {
     shown = true;
 }
 
-std::string LocalGameServices::FormatScore(std::int64_t hundredths) {
-    // Magnitude as unsigned so the lowest value formats too.
-    const std::uint64_t magnitude =
-        hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
-    const std::uint64_t fraction = magnitude % 100;
-    return (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
-}
-
 std::string LocalGameServices::FormatDate(std::string_view iso) {
     if (!LooksLikeIsoDate(iso)) return "?";
     return std::string(iso.substr(0, 10)) + " " + std::string(iso.substr(11, 5));

@@ -11,6 +11,7 @@
 #include "backends/sdl/LeaderboardView.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServicesBackend.h"
+#include "platform/ScoreText.h"
 
 namespace twintilt {
 
@@ -68,8 +69,6 @@ public:
     [[nodiscard]] bool LeaderboardShown() const { return shown; }
     [[nodiscard]] const LeaderboardView& View() const { return view; }
 
-    // Hundredths of a second as seconds with two decimals: 12345 -> "123.45".
-    [[nodiscard]] static std::string FormatScore(std::int64_t hundredths);
     // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".
     [[nodiscard]] static std::string FormatDate(std::string_view iso);
 

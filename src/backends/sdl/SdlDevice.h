@@ -23,8 +23,6 @@ class Time;
 // as PNG files. Frames count from 0.
 class SdlDevice : public Device {
 public:
-    static constexpr float kLongestFrame = 0.1f;  // seconds
-
     SdlDevice(SettingsStore& settingsStore, GameServicesBackend& services, SdlAudio* audio);
 
     // Opens the window and readies the renderer; false with a reason when it cannot.

@@ -9,6 +9,7 @@
 #include "../SimRun.h"
 #include "RecordedRun.h"
 #include "app/replay/ReplayFrames.h"
+#include "platform/ScoreText.h"
 
 namespace twintilt::testing {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ReplayCommand, PrintsTheTimeSurvivedAndMarksItsLeaderboardEntry) {
     const SimRun run =
         Run(Quote(File()) + " --data " + Quote(kData.string()) + " --leaderboard " + Quote(Leaderboard()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("time survived: " + LocalGameServices::FormatScore(score) +
+    EXPECT_NE(run.output.find("time survived: " + FormatScore(score) +
                               " s (equal to the recorded score: verified)"),
               std::string::npos)
         << run.output;
