@@ -385,3 +385,62 @@ def decode_png(data):
         rows.append(bytes(row))
         previous = row
     return Image(width, height, channels, rows)
+
+
+# The game's helpers: a 1280 x 720 landscape touch phone with motion sensors, held upright.
+VIEW_WIDTH = 1280
+VIEW_HEIGHT = 720
+# The design shows 14 world units above and below the centre (RatioAdjust::units).
+HALF_HEIGHT_UNITS = 14.0
+STANDARD_GRAVITY = 9.80665
+
+
+def landscape(page, width=VIEW_WIDTH, height=VIEW_HEIGHT):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True,
+              screenOrientation={"type": "landscapePrimary", "angle": 90})
+
+
+def portrait(page, width=VIEW_HEIGHT, height=VIEW_WIDTH):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True,
+              screenOrientation={"type": "portraitPrimary", "angle": 0})
+
+
+def prepare_game_page(page):
+    """Before the game loads: the phone's screen, touches and sensors."""
+    landscape(page)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.enable_motion_sensors()
+    hold(page, 0.0)
+
+
+def hold(page, roll_degrees, flat=False):
+    """The device held in landscape, rolled by roll_degrees (positive: counter-clockwise as the player
+    sees the screen), or lying flat on its back. Readings are in the device's portrait axes."""
+    import math
+
+    if flat:
+        page.set_gravity(0.0, 0.0, STANDARD_GRAVITY)
+        return
+    # In landscape-primary the device's +x axis points up; a resting device reads +g on the axis
+    # pointing up.
+    angle = math.radians(roll_degrees)
+    page.set_gravity(STANDARD_GRAVITY * math.cos(angle), -STANDARD_GRAVITY * math.sin(angle), 0.0)
+
+
+def world_to_screen(x, y, width=VIEW_WIDTH, height=VIEW_HEIGHT):
+    scale = height / (2.0 * HALF_HEIGHT_UNITS)
+    return width / 2.0 + x * scale, height / 2.0 - y * scale
+
+
+def tap_world(page, x, y):
+    """A tap at a point of the screen's design, in world units from the centre (data/layout.json)."""
+    page.touch(*world_to_screen(x, y))
+
+
+def press_start(page):
+    # The start button sits at (0, -1) of the main menu (data/layout.json).
+    tap_world(page, 0.0, -1.0)
+
+
+def game_ready(page, timeout=LOAD_TIMEOUT):
+    page.wait_until("window.twintilt && window.twintilt.ready", timeout, "the main menu to be usable")
