@@ -25,7 +25,7 @@ def site_files(site):
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
             if path != WORKER_NAME and not path.endswith(SKIPPED_SUFFIXES):
                 files.append(path)
-    return files
+    return sorted(files)
 
 
 def build_version(site, files):

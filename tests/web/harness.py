@@ -7,6 +7,7 @@ and polls the page's own state, so a slow machine only makes the tests slower, n
 
 import base64
 import json
+import math
 import os
 import queue
 import shutil
@@ -414,10 +415,8 @@ def prepare_game_page(page):
 
 
 def hold(page, roll_degrees, flat=False):
-    """The device held in landscape, rolled by roll_degrees (positive: counter-clockwise as the player
-    sees the screen), or lying flat on its back. Readings are in the device's portrait axes."""
-    import math
-
+    """The device held up in landscape and rolled by roll_degrees about the axis through the screen,
+    or lying flat on its back. Readings are in the device's portrait axes."""
     if flat:
         page.set_gravity(0.0, 0.0, STANDARD_GRAVITY)
         return

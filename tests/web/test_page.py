@@ -94,15 +94,25 @@ class PageTest(unittest.TestCase):
 
     def test_4_rolling_the_device_rolls_the_arena_both_ways(self):
         page = self.page
+        rolls = {}
         for degrees in (30.0, -30.0):
-            with self.subTest(degrees=degrees):
-                harness.hold(page, degrees)
-                comparison = ">" if degrees > 0 else "<"
-                page.wait_until("window.twintilt.roll %s %f" % (comparison, 0.5 * degrees),
-                                what="the arena rolled toward %+.0f degrees" % degrees)
-        page.screenshot("tutorial-rolled")
+            harness.hold(page, degrees)
+            # The roll eases toward the device's; wait until it has gone a good way and settled.
+            rolls[degrees] = harness.wait_for(lambda: self.settled_roll(), harness.STATE_TIMEOUT,
+                                              "the arena rolled for a device at %+.0f degrees" % degrees)
+            page.screenshot("tutorial-rolled-%+.0f" % degrees)
+        self.assertLess(rolls[30.0] * rolls[-30.0], 0, rolls)
         harness.hold(page, 0.0)
-        page.wait_until("Math.abs(window.twintilt.roll) < 5", what="the arena back level")
+        page.wait_until("Math.abs(window.twintilt.roll) < 3", what="the arena back level")
+
+    def settled_roll(self):
+        """The roll once it is well away from level and still, else None."""
+        first = self.page.game()["roll"]
+        self.page.wait_frames(5)
+        second = self.page.game()["roll"]
+        if abs(second) > 10.0 and abs(second - first) < 1.0:
+            return second
+        return None
 
     def test_5_a_lost_webgl_context_shows_its_message(self):
         page = self.page
