@@ -13,10 +13,10 @@
 #include "app/DesktopPaths.h"
 #include "app/ErrorQuote.h"
 #include "app/LeaderboardScreen.h"
+#include "app/PauseKey.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsReport.h"
 #include "app/SimScript.h"
-#include "app/Taps.h"
 #include "app/replay/DataFingerprint.h"
 #include "app/replay/RecordingDevice.h"
 #include "app/replay/ReplayFile.h"
@@ -76,14 +76,10 @@ int Fail(const std::string& message) {
 // Escape (and a gamepad's start button) works the pause button, or the pause screen's back button,
 // with a tap where a finger would go.
 void PressPauseOrBack(const GameSceneRefs& refs, SdlDevice& device) {
-    for (const char* name : {"pause", "pause.back"}) {
-        const NamedButton* button = refs.Button(name);
-        if (button == nullptr || !Taps::IsLive(*button)) continue;
-        const Vector2 at = button->ScreenPoint();
-        device.QueueTouch({kEscapeFinger, TouchPhase::Began, at});
-        device.QueueTouch({kEscapeFinger, TouchPhase::Ended, at});
-        return;
-    }
+    const std::optional<Vector2> at = PauseOrBackPoint(refs);
+    if (!at) return;
+    device.QueueTouch({kEscapeFinger, TouchPhase::Began, *at});
+    device.QueueTouch({kEscapeFinger, TouchPhase::Ended, *at});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backends/sdl/FingerTracker.h"
+#include "backends/input/FingerTracker.h"
 #include "platform/Input.h"
 
 namespace twintilt {
@@ -72,6 +72,21 @@ TEST(FingerTracker, CancelingEndsSeenFingersAndDropsUnseenOnes) {
     EXPECT_EQ(touches[0].phase, TouchPhase::Canceled);
     EXPECT_TRUE(Frame(fingers).empty());
     EXPECT_FALSE(fingers.IsDown(1));
+}
+
+TEST(FingerTracker, CancelingOneFingerLeavesTheOthersDown) {
+    FingerTracker fingers;
+    fingers.Down(1, {0, 0});
+    fingers.Down(2, {3, 3});
+    (void)Frame(fingers);
+    fingers.Cancel(2);
+    const auto touches = Frame(fingers);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(touches[1].phase, TouchPhase::Canceled);
+    EXPECT_TRUE(fingers.IsDown(1));
+    EXPECT_FALSE(fingers.IsDown(2));
+    EXPECT_EQ(Frame(fingers).size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backends/sdl/VirtualRoll.h"
+#include "backends/input/VirtualRoll.h"
 
 namespace twintilt {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "backends/sdl/FingerTracker.h"
+#include "backends/input/FingerTracker.h"
 #include "backends/sdl/Gamepad.h"
-#include "backends/sdl/VirtualRoll.h"
+#include "backends/input/VirtualRoll.h"
 #include "platform/Input.h"
 
 struct SDL_Window;

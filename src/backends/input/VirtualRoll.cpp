@@ -1,4 +1,4 @@
-#include "backends/sdl/VirtualRoll.h"
+#include "backends/input/VirtualRoll.h"
 
 #include <algorithm>
 #include <cmath>

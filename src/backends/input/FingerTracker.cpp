@@ -1,4 +1,4 @@
-#include "backends/sdl/FingerTracker.h"
+#include "backends/input/FingerTracker.h"
 
 #include <algorithm>
 
@@ -49,6 +49,13 @@ void FingerTracker::Up(std::int64_t source, Vector2 position) {
     if (Finger* finger = Find(source)) {
         finger->position = position;
         finger->released = true;
+    }
+}
+
+void FingerTracker::Cancel(std::int64_t source) {
+    if (Finger* finger = Find(source)) {
+        finger->released = true;
+        finger->canceled = true;
     }
 }
 

@@ -20,6 +20,8 @@ public:
     void Down(std::int64_t source, Vector2 position);
     void Move(std::int64_t source, Vector2 position);
     void Up(std::int64_t source, Vector2 position);
+    // The finger ends as canceled (the system took the touch over).
+    void Cancel(std::int64_t source);
     // Every finger ends as canceled (focus lost, window hidden).
     void CancelAll();
     [[nodiscard]] bool IsDown(std::int64_t source) const;

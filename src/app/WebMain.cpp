@@ -1,0 +1,163 @@
+// The game in a browser page: the scene the window builds, driven one frame per browser frame.
+
+#include <emscripten.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/LeaderboardScreen.h"
+#include "app/PauseKey.h"
+#include "app/Taps.h"
+#include "app/replay/DataFingerprint.h"
+#include "app/replay/RecordingDevice.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayKeeper.h"
+#include "backends/headless/HeadlessGameServices.h"
+#include "backends/web/WebDevice.h"
+#include "combat/Gyro.h"
+#include "content/AssetLibrary.h"
+#include "content/ContentError.h"
+#include "content/GameScene.h"
+#include "core/Enums.h"
+#include "flow/GameManager.h"
+#include "flow/TiltWarningManager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+
+namespace twintilt {
+
+namespace {
+
+constexpr std::uint64_t kSeed = 1;  // as the window's default
+constexpr int kEscapeFinger = 90;
+// Where the page's files live: the data preloaded with the page, replays in memory.
+const std::filesystem::path kDataDirectory = "/data";
+const std::filesystem::path kReplayFolder = "/replays";
+
+// clang-format off
+EM_JS(void, PublishToPage, (int ready, const char* state, float roll, float sessionTime, int tiltWarning,
+                            int hasMotion, int hasTouch, int wantsLandscape, int contextLost, double frame), {
+    if (!window.twintiltPage) return;
+    window.twintiltPage.publish({
+        ready: ready !== 0, state: UTF8ToString(state), roll: roll, sessionTime: sessionTime,
+        tiltWarning: tiltWarning !== 0, hasMotion: hasMotion !== 0, hasTouch: hasTouch !== 0,
+        frame: frame, wantsLandscape: wantsLandscape !== 0, contextLost: contextLost !== 0
+    });
+});
+// The page's address asks to start past the tutorial (?tutorial=done), as a returning player would.
+EM_JS(int, PageSkipsTutorial, (), {
+    return new URLSearchParams(location.search).get('tutorial') === 'done' ? 1 : 0;
+});
+EM_JS(void, ShowFailure, (const char* message), {
+    console.error('twintilt: ' + UTF8ToString(message));
+    if (window.twintiltPage) window.twintiltPage.fail(UTF8ToString(message));
+});
+// clang-format on
+
+// Everything one page's game holds, for as long as the page is open.
+struct WebGame {
+    // Stored settings, sound and the best times come from the page's own services once they exist;
+    // until then settings last for the page's life and reports are answered as stored.
+    MemorySettingsStore settings;
+    HeadlessGameServices services;
+    WebDevice device{settings, services, nullptr};
+    RecordingDevice recording{device};
+    Engine engine{recording, kSeed};
+    AssetLibrary assets;
+    Scene scene{engine};
+    GameSceneRefs refs;
+    std::optional<LeaderboardScreen> leaderboardScreen;
+    std::optional<ReplayKeeper> keeper;
+    std::string lastReplay;  // the file of the last finished session's replay, or empty
+    bool ready = false;      // the main menu has been usable
+
+    [[nodiscard]] bool Start(std::string& error);
+};
+
+bool WebGame::Start(std::string& error) {
+    if (!device.Open(error)) return false;
+    if (PageSkipsTutorial() != 0) settings.Set("tutorialDone", 1);
+    try {
+        // A phone or tablet reads the phone's signs; a desktop browser plays with keys and wheel.
+        const bool phone = device.HasTouch() || device.HasMotion();
+        GameSceneOptions options;
+        options.controls = DeviceControls{phone, phone};
+        refs = BuildGameScene(scene, assets, kDataDirectory, options);
+    } catch (const ContentError& bad) {
+        error = std::string("bad game data: ") + bad.what();
+        return false;
+    }
+    // The replay re-runs the window's scene, its leaderboard overlay included.
+    leaderboardScreen.emplace(scene, assets);
+
+    const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
+    if (!fingerprint) {
+        device.WriteLog(LogLevel::Warning, error + "; replays are not kept this run");
+        return true;
+    }
+    keeper.emplace(
+        recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, kSeed, false}, kReplayFolder,
+        [this](const std::string& warning) { device.WriteLog(LogLevel::Warning, warning); },
+        [this](const std::filesystem::path& replay) { lastReplay = replay.string(); });
+    services.onCall = [this](const HeadlessGameServices::Call& call) {
+        if (call.what != "reportScore") return;
+        // Every report is answered as stored, so the replay is the finished session's at once.
+        keeper->Answered(true, keeper->KeepSession(call.score));
+    };
+    return true;
+}
+
+void PublishState(WebGame& game) {
+    const GameManager& flow = *game.refs.gameManager;
+    if (!game.ready && flow.state == GameState_t::MainMenu) {
+        const NamedButton* start = game.refs.Button("start");
+        game.ready = start != nullptr && Taps::IsLive(*start);
+    }
+    const bool tiltWarning =
+        game.refs.tiltWarningManager != nullptr && game.refs.tiltWarningManager->isActive;
+    const float roll = game.refs.gyro != nullptr ? game.refs.gyro->eulerAngles.z : 0.0f;
+    PublishToPage(game.ready, ToString(flow.state), roll, flow.sessionTime, tiltWarning,
+                  game.device.HasMotion(), game.device.HasTouch(), game.device.WantsLandscape(),
+                  game.device.ContextLost(), static_cast<double>(game.device.FramesRendered()));
+}
+
+// One browser frame of the game.
+void StepFrame(WebGame& game) {
+    game.services.Tick();  // answers fall due at the frame's start, as the device's own would
+    game.scene.RunFrame();
+    if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
+        if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {
+            game.device.QueueTouch({kEscapeFinger, TouchPhase::Began, *at});
+            game.device.QueueTouch({kEscapeFinger, TouchPhase::Ended, *at});
+        }
+    }
+    PublishState(game);
+}
+
+void OnBrowserFrame(void* game) { StepFrame(*static_cast<WebGame*>(game)); }
+
+WebGame* theGame = nullptr;  // the page's one game, never torn down
+
+}  // namespace
+
+}  // namespace twintilt
+
+// The file of the last finished session's replay, or "" before one finished (the page reads it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* twintilt_last_replay() {
+    return twintilt::theGame != nullptr ? twintilt::theGame->lastReplay.c_str() : "";
+}
+
+int main() {
+    auto game = std::make_unique<twintilt::WebGame>();
+    std::string error;
+    if (!game->Start(error)) {
+        twintilt::ShowFailure(error.c_str());
+        return 1;
+    }
+    twintilt::theGame = game.release();
+    emscripten_set_main_loop_arg(&twintilt::OnBrowserFrame, twintilt::theGame, 0, false);
+    return 0;
+}
