@@ -36,7 +36,8 @@ class TimeoutError_(AssertionError):
 
 
 def wait_for(condition, timeout, what, interval=0.05):
-    """Calls condition until it returns something true; fails naming what was awaited."""
+    """Calls condition until it returns something true; fails naming what was awaited (what may be a
+    function, called only then, to describe the state at the time of failure)."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
@@ -44,7 +45,8 @@ def wait_for(condition, timeout, what, interval=0.05):
         if last:
             return last
         if time.monotonic() > deadline:
-            raise TimeoutError_("timed out after %.0f s waiting for %s (last value: %r)" % (timeout, what, last))
+            described = what() if callable(what) else what
+            raise TimeoutError_("timed out after %.0f s waiting for %s (last value: %r)" % (timeout, described, last))
         time.sleep(interval)
 
 
@@ -268,7 +270,7 @@ class Page:
 
     def wait_for_state(self, state, timeout=STATE_TIMEOUT):
         return self.wait_until("window.twintilt && window.twintilt.state === %s" % json.dumps(state), timeout,
-                               "game state %s (now %s)" % (state, (self.game() or {}).get("state")))
+                               lambda: "game state %s (now %s)" % (state, (self.game() or {}).get("state")))
 
     def wait_frames(self, count, timeout=STATE_TIMEOUT):
         """Waits until the game has drawn count more frames."""
@@ -292,6 +294,12 @@ class Page:
         small = self.call("Page.captureScreenshot", format="png", timeout=LOAD_TIMEOUT,
                           clip={"x": 0, "y": 0, "width": width, "height": height, "scale": check_scale})
         return decode_png(base64.b64decode(small["data"]))
+
+    def capture_region(self, left, top, width, height):
+        """A decoded full-resolution capture of part of the page, in CSS pixels."""
+        data = self.call("Page.captureScreenshot", format="png", timeout=LOAD_TIMEOUT,
+                         clip={"x": left, "y": top, "width": width, "height": height, "scale": 1})["data"]
+        return decode_png(base64.b64decode(data))
 
     def touch(self, x, y):
         """One finger down and up at (x, y) in CSS pixels."""

@@ -46,26 +46,42 @@ class PageTest(unittest.TestCase):
 
     def test_1_loads_and_draws_the_splash_then_the_menu(self):
         page = self.page
-        page.wait_until("window.__seenStates.includes('Splash') && window.twintilt.frame > 2", harness.LOAD_TIMEOUT,
-                        "the splash screen")
-        splash = page.screenshot("splash")
-        # A dead canvas is one flat colour; the splash draws a picture.
-        self.assertGreater(len(splash.distinct_colours()), 20)
+        page.wait_until("window.twintilt && window.twintilt.frame > 0", harness.LOAD_TIMEOUT, "the first frame")
+
+        def splash_picture():
+            # The splash fades in from black; a dead canvas stays one flat colour.
+            if page.game()["state"] != "Splash":
+                raise AssertionError("the splash ended before it drew a picture")
+            image = page.screenshot("splash")
+            return len(image.distinct_colours()) > 20
+
+        harness.wait_for(splash_picture, harness.STATE_TIMEOUT, "a picture on the splash screen")
         harness.game_ready(page)
         page.wait_frames(10)
-        menu = page.screenshot("menu")
+        page.screenshot("menu")
         self.assertEqual(page.evaluate("window.__seenStates.slice(0, 2)"), ["Splash", "MainMenu"])
-        scale = menu.width / harness.VIEW_WIDTH
 
-        def colours_in(x, y, width, height):
+        def count_in_sprite(x, y, width, height, colour_test):
             left, top = harness.world_to_screen(x - width / 2, y + height / 2)
             right, bottom = harness.world_to_screen(x + width / 2, y - height / 2)
-            return menu.region_colours(int(left * scale), int(top * scale), int(right * scale), int(bottom * scale),
-                                       step=1)
+            region = page.capture_region(left, top, right - left, bottom - top)
+            return sum(1 for colour in region.region_colours(0, 0, region.width, region.height, step=1)
+                       if colour_test(*colour))
 
-        # The start button's green frame and the options button's cyan one (data/layout.json).
-        self.assertTrue(any(g > 170 and r < 150 and b < 170 for r, g, b in colours_in(0.0, -1.0, 5.0, 1.6)))
-        self.assertTrue(any(b > 170 and g > 150 and r < 120 for r, g, b in colours_in(-8.0, -6.0, 3.5, 1.2)))
+        def green(r, g, b):
+            return g > 160 and g > r + 60 and g > b + 40
+
+        def cyan(r, g, b):
+            return g > 160 and b > 160 and r < 120
+
+        # Where data/layout.json puts the buttons, sized as data/sprites.json draws them: the start
+        # button's green frame, the options button's cyan one, and not the other way round.
+        start = (0.0, -1.0, 10.0, 3.2)
+        options = (-8.0, -6.0, 7.0, 2.4)
+        self.assertGreater(count_in_sprite(*start, green), 200)
+        self.assertGreater(count_in_sprite(*options, cyan), 200)
+        self.assertLess(count_in_sprite(*start, cyan), 50)
+        self.assertLess(count_in_sprite(*options, green), 50)
         self.assertEqual(page.console_errors(), [])
         game = page.game()
         self.assertTrue(game["hasTouch"])
@@ -79,18 +95,19 @@ class PageTest(unittest.TestCase):
 
     def test_3_touches_on_each_half_fire_that_shooter(self):
         page = self.page
-        for side, x in (("left", harness.VIEW_WIDTH * 0.2), ("right", harness.VIEW_WIDTH * 0.8)):
+        for side, other, x in (("Left", "Right", 0.2), ("Right", "Left", 0.8)):
             with self.subTest(side=side):
-                before = page.game()["shots"]
-                page.touch(x, harness.VIEW_HEIGHT * 0.6)
-                page.wait_until("window.twintilt.shots.%s > %d" % (side, before[side]), what="a %s shot" % side)
-                other = "right" if side == "left" else "left"
-                self.assertEqual(page.game()["shots"][other], before[other])
-        # Touches in the band around the centre do not fire.
-        before = page.game()["shots"]
+                before = page.game()
+                page.touch(harness.VIEW_WIDTH * x, harness.VIEW_HEIGHT * 0.6)
+                page.wait_until("window.twintilt.shots%s > %d" % (side, before["shots" + side]),
+                                what="a shot of the %s shooter" % side.lower())
+                self.assertEqual(page.game()["shots" + other], before["shots" + other])
+        # A touch in the band around the centre does not fire.
+        before = page.game()
         page.touch(harness.VIEW_WIDTH * 0.5, harness.VIEW_HEIGHT * 0.6)
         page.wait_frames(10)
-        self.assertEqual(page.game()["shots"], before)
+        after = page.game()
+        self.assertEqual((after["shotsLeft"], after["shotsRight"]), (before["shotsLeft"], before["shotsRight"]))
 
     def test_4_rolling_the_device_rolls_the_arena_both_ways(self):
         page = self.page
@@ -117,12 +134,18 @@ class PageTest(unittest.TestCase):
     def test_5_a_lost_webgl_context_shows_its_message(self):
         page = self.page
         self.assertFalse(page.evaluate("getComputedStyle(document.querySelector('#context-lost')).display !== 'none'"))
-        page.evaluate("document.querySelector('canvas').getContext('webgl').getExtension('WEBGL_lose_context')"
-                      ".loseContext()")
+        page.evaluate("(() => { const canvas = document.querySelector('canvas'); const gl = "
+                      "canvas.getContext('webgl2') || canvas.getContext('webgl'); "
+                      "gl.getExtension('WEBGL_lose_context').loseContext(); })()")
         page.wait_until("getComputedStyle(document.querySelector('#context-lost')).display !== 'none'",
                         what="the context-lost message")
         page.screenshot("context-lost")
-        self.assertTrue(page.evaluate("document.querySelector('#context-lost button') !== null"))
+        # Its button brings the game back.
+        since = page.event_count()
+        page.evaluate("document.querySelector('#context-lost button').click()")
+        page.wait_for_event("Page.loadEventFired", harness.LOAD_TIMEOUT, since=since)
+        harness.game_ready(page)
+        self.assertFalse(page.evaluate("getComputedStyle(document.querySelector('#context-lost')).display !== 'none'"))
 
 
 if __name__ == "__main__":
