@@ -39,6 +39,7 @@
   function showContextLost() {
     contextLost.hidden = false;
     rotatePrompt.hidden = true;
+    motionButton.hidden = true;
   }
 
   // Called by the game once a frame.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "backends/sdl/LocalGameServices.h"
 #include "content/AssetLibrary.h"
 #include "platform/GameObject.h"
+#include "platform/LeaderboardDisplay.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteCollection.h"
@@ -69,7 +69,7 @@ LeaderboardScreen::LeaderboardScreen(Scene& scene, AssetLibrary& assets) {
     root->SetActive(false);
 }
 
-void LeaderboardScreen::Fill(const LocalGameServices& services) {
+void LeaderboardScreen::Fill(const LeaderboardDisplay& services) {
     const LeaderboardView& view = services.View();
     for (int i = 0; i < kRows; ++i) {
         TextMesh& row = *rows[static_cast<std::size_t>(i)];
@@ -87,7 +87,7 @@ void LeaderboardScreen::Fill(const LocalGameServices& services) {
     notice->text = view.notice.empty() ? "CLICK TO CLOSE" : view.notice + "  -  CLICK TO CLOSE";
 }
 
-void LeaderboardScreen::AfterFrame(LocalGameServices& services, bool touchBegan) {
+void LeaderboardScreen::AfterFrame(LeaderboardDisplay& services, bool touchBegan) {
     if (shown && touchBegan) services.CloseLeaderboard();
     const bool wanted = services.LeaderboardShown();
     if (wanted && !shown) Fill(services);

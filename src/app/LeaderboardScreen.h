@@ -6,23 +6,23 @@ namespace twintilt {
 
 class AssetLibrary;
 class GameObject;
-class LocalGameServices;
+class LeaderboardDisplay;
 class Scene;
 class TextMesh;
 struct GameSceneRefs;
 
-// The desktop's leaderboard: the best ten times over the interface, the latest run highlighted,
-// runs whose replay re-ran to the same time marked "VERIFIED", shown while the local game services
-// say so and closed by the next touch.
+// The local leaderboard (the desktop's and the browser's): the best ten times over the interface, the latest
+// run highlighted, runs whose replay re-ran to the same time marked "VERIFIED", shown while the local game
+// services say so and closed by the next touch.
 class LeaderboardScreen {
 public:
     LeaderboardScreen(Scene& scene, AssetLibrary& assets);
 
     // After each frame: follow the services' flag and close on a touch that began this frame.
-    void AfterFrame(LocalGameServices& services, bool touchBegan);
+    void AfterFrame(LeaderboardDisplay& services, bool touchBegan);
 
 private:
-    void Fill(const LocalGameServices& services);
+    void Fill(const LeaderboardDisplay& services);
 
     static constexpr int kRows = 10;
     GameObject* root = nullptr;

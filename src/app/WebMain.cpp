@@ -2,10 +2,14 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/LeaderboardScreen.h"
 #include "app/PauseKey.h"
@@ -14,8 +18,12 @@
 #include "app/replay/RecordingDevice.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayKeeper.h"
-#include "backends/headless/HeadlessGameServices.h"
+#include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
+#include "backends/web/WebLeaderboard.h"
+#include "backends/web/WebLeaderboardServices.h"
+#include "backends/web/WebStorage.h"
+#include "backends/web/WebStorageSettings.h"
 #include "combat/Gyro.h"
 #include "combat/PlayerActor.h"
 #include "content/AssetLibrary.h"
@@ -24,9 +32,10 @@
 #include "core/Enums.h"
 #include "flow/GameManager.h"
 #include "flow/TiltWarningManager.h"
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
-#include "platform/SettingsStore.h"
 
 namespace twintilt {
 
@@ -60,13 +69,17 @@ EM_JS(void, ShowFailure, (const char* message), {
 });
 // clang-format on
 
+// Problems with stored files or sound go to the console as warnings: the game plays on.
+void PageWarning(const std::string& text) { std::cerr << "twintilt: warning: " << text << "\n"; }
+
 // Everything one page's game holds, for as long as the page is open.
 struct WebGame {
-    // Stored settings, sound and the best times come from the page's own services once they exist;
-    // until then settings last for the page's life and reports are answered as stored.
-    MemorySettingsStore settings;
-    HeadlessGameServices services;
-    WebDevice device{settings, services, nullptr};
+    // Settings and best times are files kept in the page's IndexedDB, read before main() runs.
+    WebStorageSettings settings{WebStorage::SettingsFile(), PageWarning, WebStorage::Persist};
+    WebLeaderboard board{PageWarning, WebStorage::Persist};
+    WebLeaderboardServices services{board, false};
+    WebAudio sound{[](std::string_view text) { PageWarning(std::string(text)); }};
+    WebDevice device{settings, services, &sound};
     RecordingDevice recording{device};
     Engine engine{recording, kSeed};
     AssetLibrary assets;
@@ -87,6 +100,7 @@ struct WebGame {
 
 bool WebGame::Start(std::string& error) {
     if (!device.Open(error)) return false;
+    (void)board.Open(WebStorage::BestTimesFile());
     if (PageSkipsTutorial() != 0) settings.Set("tutorialDone", 1);
     try {
         // A phone or tablet reads the phone's signs; a desktop browser plays with keys and wheel.
@@ -102,6 +116,10 @@ bool WebGame::Start(std::string& error) {
     if (refs.playerTwo != nullptr) refs.playerTwo->OnShot.Subscribe<&WebGame::PlayerTwo_OnShot>(this);
     // The replay re-runs the window's scene, its leaderboard overlay included.
     leaderboardScreen.emplace(scene, assets);
+    if (sound.Audio().Open()) {
+        sound.Audio().Load(assets.SoundGroups(),
+                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    }
 
     const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
     if (!fingerprint) {
@@ -112,11 +130,9 @@ bool WebGame::Start(std::string& error) {
         recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, kSeed, false}, kReplayFolder,
         [this](const std::string& warning) { device.WriteLog(LogLevel::Warning, warning); },
         [this](const std::filesystem::path& replay) { lastReplay = replay.string(); });
-    services.onCall = [this](const HeadlessGameServices::Call& call) {
-        if (call.what != "reportScore") return;
-        // Every report is answered as stored, so the replay is the finished session's at once.
-        keeper->Answered(true, keeper->KeepSession(call.score));
-    };
+    // Every session's replay is kept, stored with a best time or not, for the page to read.
+    services.SetReportHook(
+        [this](std::int64_t score, bool) { keeper->Answered(true, keeper->KeepSession(score)); });
     return true;
 }
 
@@ -137,8 +153,11 @@ void PublishState(WebGame& game) {
 
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
-    game.services.Tick();  // answers fall due at the frame's start, as the device's own would
+    game.sound.Audio().RenderMusicSlice();
     game.scene.RunFrame();
+    bool touchBegan = false;
+    for (const Touch& touch : game.engine.input.Touches()) touchBegan |= touch.phase == TouchPhase::Began;
+    game.leaderboardScreen->AfterFrame(game.services, touchBegan);
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
         if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {
             game.device.QueueTouch({kEscapeFinger, TouchPhase::Began, *at});

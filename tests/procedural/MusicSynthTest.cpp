@@ -131,6 +131,26 @@ TEST_F(MusicSynthTest, ARenderIsTheSameEveryTime) {
     }
 }
 
+// The browser renders music a few units a frame: slices of any size give the same samples, and a
+// unit is small (a clip takes at least one unit per sixteenth-note step).
+TEST_F(MusicSynthTest, ARenderInSlicesGivesTheSameSamplesAndTakesManySlices) {
+    for (const char* name : {"action_intro", "gameover_loop"}) {
+        const AudioClip* clip = nullptr;
+        for (const AudioClip& candidate : SoundData().MusicClips()) {
+            if (candidate.name == name) clip = &candidate;
+        }
+        ASSERT_NE(clip, nullptr) << name;
+        const int sixteenths = static_cast<int>(clip->length * 8);  // at least 120 beats a minute
+        for (const int units : {1, 7}) {
+            MusicRender render(name, clip->length);
+            int slices = 1;
+            while (!render.Advance(units)) ++slices;
+            EXPECT_GE(slices * units, sixteenths) << name << " in slices of " << units;
+            EXPECT_EQ(render.Take().Samples(), Rendered(name).Samples()) << name << " in slices of " << units;
+        }
+    }
+}
+
 TEST(MusicSynthFallbackTest, AnUnknownPieceOfAnyLengthStillLoopsAndLeadsIn) {
     const PcmClip loop = MusicSynth::Render("boss_loop", 5.3);
     EXPECT_EQ(loop.Frames(), PcmClip::FramesFor(5.3));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "backends/procedural/MusicPiece.h"
 #include "backends/procedural/SynthDelay.h"
@@ -61,10 +63,11 @@ public:
           loop(isLoop),
           random(synthRandom) {}
 
-    // Drums, bass and pad into `dry`; lead and arpeggio into `echoed`.
-    void Render(PcmClip& dry, PcmClip& echoed) {
-        const int total = bars * kStepsPerBar;
-        for (int step = 0; step < total; ++step) {
+    [[nodiscard]] int Total() const { return bars * kStepsPerBar; }
+
+    // Steps [from, to) of the grid: drums, bass and pad into `dry`; lead and arpeggio into `echoed`.
+    void RenderSteps(PcmClip& dry, PcmClip& echoed, int from, int to) {
+        for (int step = from; step < to; ++step) {
             const double t = firstBar + step * stepSeconds;
             // An intro's first bar may begin before the clip does.
             if (t < -1e-9) continue;
@@ -76,12 +79,14 @@ public:
             Arp(echoed, chord, step, t);
             Lead(echoed, step, t);
         }
+    }
+
+    // After the last step.
+    void Finish(PcmClip& dry) {
         if (section.riser) Riser(dry);
     }
 
 private:
-    [[nodiscard]] int Total() const { return bars * kStepsPerBar; }
-
     // A loop's patterns start at its first step; an intro's end at its last.
     [[nodiscard]] char At(const std::string& pattern, int step) const {
         if (pattern.empty()) return '.';
@@ -188,31 +193,103 @@ double MusicSynth::IntroDownbeat(std::string_view clipName, double introSeconds)
     return std::max(0.0, introSeconds - piece.introOverlap);
 }
 
-PcmClip MusicSynth::Render(std::string_view clipName, double lengthSeconds) {
-    const ClipName name = Split(clipName);
-    const MusicPiece& piece = MusicPiece::Find(name.piece);
-    SynthRandom random(SynthRandom::HashName(clipName));
-    PcmClip dry(2, PcmClip::FramesFor(lengthSeconds));
-    PcmClip echoed(2, dry.Frames());
-    const bool loop = !name.intro;
+// What a render holds between slices; the renderer refers to the random generator, so the state
+// stays at one address.
+struct MusicRender::State {
+    enum class Stage { Steps, Finish, Echo, Mix, RemoveDc, FadeOut, Normalise, Done };
 
-    double barSeconds = NominalBar(piece);
-    if (loop) {
-        const int bars = std::max(1, static_cast<int>(std::lround(lengthSeconds / barSeconds)));
-        barSeconds = lengthSeconds / bars;
-        SectionRenderer(piece, piece.loop, 0.0, bars, barSeconds, true, random).Render(dry, echoed);
-    } else {
-        const double downbeat = IntroDownbeat(clipName, lengthSeconds);
+    State(std::string_view clipName, double lengthSeconds)
+        : name(Split(clipName)),
+          piece(MusicPiece::Find(name.piece)),
+          random(SynthRandom::HashName(clipName)),
+          dry(2, PcmClip::FramesFor(lengthSeconds)),
+          echoed(2, dry.Frames()),
+          loop(!name.intro),
+          barSeconds(NominalBar(piece)),
+          renderer(MakeRenderer(clipName, lengthSeconds)) {}
+
+    SectionRenderer MakeRenderer(std::string_view clipName, double lengthSeconds) {
+        if (loop) {
+            const int bars = std::max(1, static_cast<int>(std::lround(lengthSeconds / barSeconds)));
+            barSeconds = lengthSeconds / bars;
+            return {piece, piece.loop, 0.0, bars, barSeconds, true, random};
+        }
+        const double downbeat = MusicSynth::IntroDownbeat(clipName, lengthSeconds);
         const int bars = std::max(1, static_cast<int>(std::ceil(downbeat / barSeconds - 1e-6)));
-        SectionRenderer(piece, piece.intro, downbeat - bars * barSeconds, bars, barSeconds, false, random)
-            .Render(dry, echoed);
+        return {piece, piece.intro, downbeat - bars * barSeconds, bars, barSeconds, false, random};
     }
-    SynthDelay(piece.echoSteps * barSeconds / kStepsPerBar, piece.echoFeedback).Process(echoed, loop);
-    dry.Mix(echoed, 1.0f);
-    dry.RemoveDc(loop);
-    if (!loop) dry.FadeOut(kFadeSeconds);
-    dry.Normalise(kPeak);
-    return dry;
+
+    // One unit: a step of the grid, or one of the passes over the whole clip after them.
+    void Work() {
+        switch (stage) {
+            case Stage::Steps:
+                renderer.RenderSteps(dry, echoed, nextStep, nextStep + 1);
+                if (++nextStep == renderer.Total()) stage = Stage::Finish;
+                return;
+            case Stage::Finish:
+                renderer.Finish(dry);
+                stage = Stage::Echo;
+                return;
+            case Stage::Echo:
+                SynthDelay(piece.echoSteps * barSeconds / kStepsPerBar, piece.echoFeedback)
+                    .Process(echoed, loop);
+                stage = Stage::Mix;
+                return;
+            case Stage::Mix:
+                dry.Mix(echoed, 1.0f);
+                echoed = PcmClip();
+                stage = Stage::RemoveDc;
+                return;
+            case Stage::RemoveDc:
+                dry.RemoveDc(loop);
+                stage = loop ? Stage::Normalise : Stage::FadeOut;
+                return;
+            case Stage::FadeOut:
+                dry.FadeOut(kFadeSeconds);
+                stage = Stage::Normalise;
+                return;
+            case Stage::Normalise:
+                dry.Normalise(MusicSynth::kPeak);
+                stage = Stage::Done;
+                return;
+            case Stage::Done:
+                return;
+        }
+    }
+
+    ClipName name;
+    const MusicPiece& piece;
+    SynthRandom random;
+    PcmClip dry;
+    PcmClip echoed;
+    bool loop;
+    double barSeconds;
+    SectionRenderer renderer;
+    Stage stage = Stage::Steps;
+    int nextStep = 0;
+};
+
+MusicRender::MusicRender(std::string_view clipName, double lengthSeconds)
+    : state(std::make_unique<State>(clipName, lengthSeconds)) {}
+
+MusicRender::~MusicRender() = default;
+MusicRender::MusicRender(MusicRender&&) noexcept = default;
+MusicRender& MusicRender::operator=(MusicRender&&) noexcept = default;
+
+bool MusicRender::Advance(int units) {
+    for (int done = 0; done < units && !Done(); ++done) state->Work();
+    return Done();
+}
+
+bool MusicRender::Done() const { return state->stage == State::Stage::Done; }
+
+PcmClip MusicRender::Take() {
+    Advance(std::numeric_limits<int>::max());
+    return std::move(state->dry);
+}
+
+PcmClip MusicSynth::Render(std::string_view clipName, double lengthSeconds) {
+    return MusicRender(clipName, lengthSeconds).Take();
 }
 
 }  // namespace twintilt

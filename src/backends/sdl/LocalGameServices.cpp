@@ -6,22 +6,6 @@
 
 namespace twintilt {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The date text comes from the database file, so its shape is checked before it is shown.
-bool LooksLikeIsoDate(std::string_view text) {
-    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd";
-    if (text.size() < kShape.size()) return false;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        if (kShape[i] == 'd' ? !IsDigit(text[i]) : text[i] != kShape[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 LocalGameServices::LocalGameServices(SqliteLeaderboard& leaderboard, bool runsOffline,
                                      SqliteLeaderboard::WarningSink warn, std::chrono::milliseconds retryGap)
     : scores(&leaderboard), offline(runsOffline), warning(std::move(warn)), gap(retryGap) {}
@@ -119,9 +103,6 @@ void LocalGameServices::ShowLeaderboard() {
     shown = true;
 }
 
-std::string LocalGameServices::FormatDate(std::string_view iso) {
-    if (!LooksLikeIsoDate(iso)) return "?";
-    return std::string(iso.substr(0, 10)) + " " + std::string(iso.substr(11, 5));
-}
+std::string LocalGameServices::FormatDate(std::string_view iso) { return LeaderboardView::FormatDate(iso); }
 
 }  // namespace twintilt

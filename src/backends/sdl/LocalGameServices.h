@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "backends/sdl/LeaderboardView.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "platform/GameServicesBackend.h"
+#include "platform/LeaderboardDisplay.h"
 #include "platform/ScoreText.h"
 
 namespace twintilt {
@@ -21,7 +21,7 @@ namespace twintilt {
 // tried again by RetryPendingReports() on later frames and FinishPendingReports() at exit. The
 // engine's client holds answers for the frame loop. No window calls: the window draws View()
 // while LeaderboardShown() and calls CloseLeaderboard() on a touch.
-class LocalGameServices : public GameServicesBackend {
+class LocalGameServices : public GameServicesBackend, public LeaderboardDisplay {
 public:
     static constexpr int kRowsShown = 10;
     // Waiting rows are tried no more often than this, so a held lock costs few frames their
@@ -54,7 +54,7 @@ public:
                      std::function<void(bool success)> answer) override;
     // Reads the best runs into View() and shows the screen.
     void ShowLeaderboard() override;
-    void CloseLeaderboard() { shown = false; }
+    void CloseLeaderboard() override { shown = false; }
     // The board's best run; none when it is empty, locked or not kept.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId) override;
 
@@ -66,8 +66,8 @@ public:
     [[nodiscard]] std::size_t PendingReports() const { return pending.size(); }
 
     [[nodiscard]] bool SignedIn() const { return signedIn; }
-    [[nodiscard]] bool LeaderboardShown() const { return shown; }
-    [[nodiscard]] const LeaderboardView& View() const { return view; }
+    [[nodiscard]] bool LeaderboardShown() const override { return shown; }
+    [[nodiscard]] const LeaderboardView& View() const override { return view; }
 
     // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".
     [[nodiscard]] static std::string FormatDate(std::string_view iso);

@@ -196,7 +196,8 @@ bool WebInput::WantsLandscape() const {
 }
 
 void WebInput::UpdateFocus() {
-    const bool nowFocused = windowFocused && pageVisible && !WantsLandscape();
+    // Nothing shows on a lost canvas, so the game waits there too.
+    const bool nowFocused = windowFocused && pageVisible && !WantsLandscape() && !canvas.ContextLost();
     if (nowFocused == focused) return;
     focused = nowFocused;
     pendingFocus.push_back(nowFocused);

@@ -23,8 +23,8 @@ class WebCanvas;
 
 // The browser's input, from the page's events: every finger on the canvas and the left mouse
 // button as touches, the keyboard, the virtual roll (A/D held, the mouse wheel) until the device
-// reports motion and its real gravity from then on, and focus, page visibility and a phone held
-// in portrait (the game waits for landscape) as focus changes. Pointer positions are CSS pixels
+// reports motion and its real gravity from then on, and focus, page visibility, a phone held in
+// portrait (the game waits for landscape) and a lost canvas as focus changes. Pointer positions are CSS pixels
 // scaled to the drawing buffer, from its bottom left.
 class WebInput {
 public:

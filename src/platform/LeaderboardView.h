@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace twintilt {
@@ -19,6 +20,11 @@ struct LeaderboardView {
     std::vector<Row> rows;
     std::string notice;
     std::string warning;
+
+    // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".
+    [[nodiscard]] static std::string FormatDate(std::string_view iso);
+    // The stored form of a run's date: "dddd-dd-ddTdd:dd" at least, digits where the d's are.
+    [[nodiscard]] static bool LooksLikeIsoDate(std::string_view text);
 };
 
 }  // namespace twintilt
