@@ -18,12 +18,14 @@ import harness  # noqa: E402
 PROGRAM = os.environ.get("TWINTILT_PROGRAM", os.path.join(harness.REPO_ROOT, "build", "relwithdebinfo", "src",
                                                              "twintilt"))
 SETTINGS_FILE = "/persist/settings.txt"
+BEST_TIMES_FILE = "/persist/best-times.txt"
 # The buttons of data/layout.json, in world units from the screen's centre.
 PAUSE_BACK = (-6.0, -4.5)
 TILT_BACK = (0.0, -6.0)
 GAMEOVER_OPTIONS = (0.0, -5.0)
 OPTIONS_SFX = (0.0, 6.4)
 OPTIONS_BACK = (0.0, -9.3)
+MENU_OPTIONS = (-8.0, -6.0)
 
 
 def shown(selector):
@@ -45,13 +47,9 @@ class SessionTest(unittest.TestCase):
         cls.browser = harness.Browser()
         cls.page = cls.browser.open_page()
         harness.prepare_game_page(cls.page)
-        cls.page.navigate(cls.site.url)
-        harness.game_ready(cls.page)
-        # A returning player: the tutorial is done, stored as the game itself stores it.
-        cls.page.evaluate("new Promise((resolve, reject) => { FS.writeFile(%r, 'tutorialDone=1\\n'); "
-                          "FS.syncfs(false, (error) => error ? reject(error) : resolve(true)); })" % SETTINGS_FILE,
-                          await_promise=True)
-        cls.page.navigate(cls.site.url)
+        # A returning player: the page's own switch stores the tutorial as done.
+        cls.url = cls.site.url + "?tutorial=done"
+        cls.page.navigate(cls.url)
         harness.game_ready(cls.page)
 
     @classmethod
@@ -125,10 +123,11 @@ class SessionTest(unittest.TestCase):
             page.wait_frames(3)
             fired += 1
         page.wait_for_state("GameOver")
-        page.screenshot("game-over")
         session_time = page.game()["sessionTime"]
-        replay = page.evaluate("window.twintilt.replay()")
-        self.assertIsNotNone(replay, "no replay of the finished session")
+        # The replay is kept when the score is reported, as the game-over screen comes up.
+        replay = page.wait_until("window.twintilt.replay()", what="the finished session's replay")
+        page.wait_frames(60)
+        page.screenshot("game-over")
         path = os.path.join(self.scratch, "session.replay")
         with open(path, "wb") as file:
             file.write(base64.b64decode(replay))
@@ -144,21 +143,27 @@ class SessionTest(unittest.TestCase):
 
     def test_6_a_reload_keeps_a_changed_option_and_the_best_time(self):
         page = self.page
+        # Upright, so that the screens stand where data/layout.json puts their buttons.
+        harness.hold(page, 0.0)
+        page.wait_until("Math.abs(window.twintilt.roll) < 1", what="the screen level")
         harness.tap_world(page, *GAMEOVER_OPTIONS)
         page.wait_frames(30)
         harness.tap_world(page, *OPTIONS_SFX)
         page.wait_until("FS.readFile(%r, { encoding: 'utf8' }).includes('sfxPref=-1')" % SETTINGS_FILE,
                         what="the sound option switched off and stored")
         harness.tap_world(page, *OPTIONS_BACK)
+        page.wait_until("Module.twintiltStored()", what="every write copied to IndexedDB")
+        stored_best = read_stored(page, BEST_TIMES_FILE)
+        self.assertIn(" %d " % round(self.best_time * 100), stored_best)
+        # A plain visit this time: what comes back, comes from the browser's storage.
         page.navigate(self.site.url)
         harness.game_ready(page)
         self.assertIn("sfxPref=-1", read_stored(page, SETTINGS_FILE))
-        self.assertIn("tutorialDone=1", read_stored(page, SETTINGS_FILE))
-        names = page.evaluate("FS.readdir('/persist')")
-        best_files = [name for name in names if name.startswith("best")]
-        self.assertTrue(best_files, names)
-        best = read_stored(page, "/persist/" + best_files[0])
-        self.assertIn(" %d " % round(self.best_time * 100), best)
+        self.assertEqual(read_stored(page, BEST_TIMES_FILE), stored_best)
+        page.wait_until("Math.abs(window.twintilt.roll) < 1", what="the screen level")
+        harness.tap_world(page, *MENU_OPTIONS)
+        page.wait_frames(60)
+        page.screenshot("options-after-reload")
 
 
 if __name__ == "__main__":
