@@ -4,7 +4,8 @@
 - bytes sent for a first visit (gzipped, as the site server sends them), the page's own and with the
   service worker's copy;
 - time from navigation to the first frame and to a live start button;
-- median and 99th percentile frame interval over an autopilot session at 1280 x 720;
+- median and 99th percentile frame interval over sessions at 1280 x 720, played with scripted touches
+  and tilts (the page has no autopilot switch yet);
 - the wasm heap's peak.
 
 usage: bench/web/web_bench.py [--site DIR] [--seconds S]   (build the site first: scripts/web)
@@ -78,6 +79,33 @@ class CountingServer(serve_site.SiteServer):
             return self.bytes_sent
 
 
+def play(page, seconds):
+    """Plays for this long as the browser test does: the device swings, each thumb taps in turn, and
+    a game over is retried. Returns the number of sessions played."""
+    retry = (-10.5, -5.0)  # data/layout.json
+    end = time.monotonic() + seconds
+    sessions = 1
+    taps = 0
+    roll = 25.0
+    while time.monotonic() < end:
+        state = page.game()["state"]
+        if state == "GameOver":
+            page.wait_until("window.twintilt.replay() !== null || window.twintilt.state !== 'GameOver'")
+            harness.hold(page, 0.0)
+            page.wait_frames(60)
+            harness.tap_world(page, *retry)
+            page.wait_until("window.twintilt.state === 'Session'", what="a new session after retry")
+            sessions += 1
+            continue
+        if taps % 8 == 0:
+            roll = -roll
+            harness.hold(page, roll)
+        page.touch(harness.VIEW_WIDTH * (0.2 if taps % 2 == 0 else 0.8), harness.VIEW_HEIGHT * 0.6)
+        taps += 1
+        page.wait_frames(3)
+    return sessions
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     index = min(len(ordered) - 1, max(0, round(fraction * (len(ordered) - 1))))
@@ -105,18 +133,20 @@ def main(argv):
         page.wait_until("window.__bench.ready !== null", harness.LOAD_TIMEOUT, "a live start button")
         page_bytes = server.sent()
         first_frame, ready = page.evaluate("[window.__bench.firstFrame, window.__bench.ready]")
+        menu_heap = page.evaluate(HEAP_BYTES)
         page.evaluate("navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false",
                       await_promise=True)
         # The worker's copy goes on after it reports ready only in a broken worker; a pause shows that.
         time.sleep(1.0)
         visit_bytes = server.sent()
 
-        page.navigate(url + "?autoplay=1")
+        page.navigate(url + "?tutorial=done")
+        harness.game_ready(page)
+        harness.press_start(page)
         page.wait_for_state("Session", harness.LOAD_TIMEOUT)
         page.evaluate("window.__bench.intervals = []; window.__bench.last = null; window.__bench.recording = true")
-        time.sleep(arguments.seconds)
+        sessions = play(page, arguments.seconds)
         intervals = page.evaluate("window.__bench.recording = false, window.__bench.intervals")
-        states = page.evaluate("window.twintilt.state")
         heap = page.evaluate(HEAP_BYTES)
     finally:
         page.close()
@@ -132,10 +162,10 @@ def main(argv):
                                                                                  visit_bytes / 1000)),
         ("first frame", "%.2f s after navigation" % (first_frame / 1000)),
         ("start button live", "%.2f s after navigation" % (ready / 1000)),
-        ("median frame", "%.1f ms over %d frames of %.0f s of autopilot (state at the end: %s)" % (
-            percentile(intervals, 0.5), len(intervals), arguments.seconds, states)),
+        ("median frame", "%.1f ms over %d frames of %.0f s of play (%d sessions)" % (
+            percentile(intervals, 0.5), len(intervals), arguments.seconds, sessions)),
         ("p99 frame", "%.1f ms" % percentile(intervals, 0.99)),
-        ("heap", "%.1f MB peak" % (heap / 1e6) if heap else "unknown"),
+        ("heap", "%.1f MB peak (%.1f MB at the main menu)" % (heap / 1e6, menu_heap / 1e6) if heap else "unknown"),
     ]
     for name, value in figures:
         target = TARGETS.get(name)

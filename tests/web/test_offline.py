@@ -93,8 +93,9 @@ class OfflineTest(unittest.TestCase):
             page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                       uploadThroughput=-1)
             page.close()
-            # The same port: the service worker belongs to the origin.
-            type(self).site = harness.Site(self.site_dir, port=self.site.port)
+            if self.site.process.poll() is not None:
+                # The same port: the service worker belongs to the origin.
+                type(self).site = harness.Site(self.site_dir, port=self.site.port)
 
         # A new build: another file, another version; the old cache goes once the new worker takes over.
         with open(os.path.join(self.site_dir, "manifest.webmanifest"), "a") as file:
