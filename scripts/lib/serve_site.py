@@ -38,9 +38,10 @@ MIN_COMPRESSED_SIZE = 512
 
 
 class SiteHandler(http.server.BaseHTTPRequestHandler):
-    server_version = "twintilt-site"
-    sys_version = ""
     protocol_version = "HTTP/1.1"
+
+    def version_string(self):
+        return "twintilt-site"
 
     def do_GET(self):
         self._answer(send_body=True)
@@ -192,6 +193,10 @@ def main(argv):
     host, port = server.server_address[:2]
     shown_host = "[%s]" % host if ":" in host else host
     print("%s://%s:%d/" % (scheme, shown_host, port), flush=True)
+    if not arguments.tls and host not in ("127.0.0.1", "::1", "localhost"):
+        # Browsers grant both only to https pages or to pages of the machine itself.
+        print("serve_site: without --tls, other devices get no motion sensors and no offline play",
+              file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
