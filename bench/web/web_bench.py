@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Measures the browser game in headless Chromium (SwiftShader) and prints the figures.
 
-- bytes sent for a first visit (gzipped, as the site server sends them), the page's own and with the
-  service worker's copy;
+- bytes sent for a first visit (gzipped, as the site server sends them, headers included), up to the
+  service worker's copy of every file;
 - time from navigation to the first frame and to a live start button;
 - median and 99th percentile frame interval over sessions at 1280 x 720, played with scripted touches
   and tilts (the page has no autopilot switch yet);
@@ -90,11 +90,11 @@ def play(page, seconds):
     while time.monotonic() < end:
         state = page.game()["state"]
         if state == "GameOver":
-            page.wait_until("window.twintilt.replay() !== null || window.twintilt.state !== 'GameOver'")
             harness.hold(page, 0.0)
-            page.wait_frames(60)
-            harness.tap_world(page, *retry)
-            page.wait_until("window.twintilt.state === 'Session'", what="a new session after retry")
+            page.wait_until("window.twintilt.replay() !== null && Math.abs(window.twintilt.roll) < 1",
+                            what="the game-over screen, level")
+            # The buttons come alive once the screen has faded in: tap until the retry takes.
+            harness.wait_for(lambda: retry_taken(page, retry), harness.STATE_TIMEOUT, "a new session after retry")
             sessions += 1
             continue
         if taps % 8 == 0:
@@ -104,6 +104,12 @@ def play(page, seconds):
         taps += 1
         page.wait_frames(3)
     return sessions
+
+
+def retry_taken(page, retry):
+    harness.tap_world(page, *retry)
+    page.wait_frames(20)
+    return page.game()["state"] == "Session"
 
 
 def percentile(values, fraction):
@@ -136,8 +142,6 @@ def main(argv):
         menu_heap = page.evaluate(HEAP_BYTES)
         page.evaluate("navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false",
                       await_promise=True)
-        # The worker's copy goes on after it reports ready only in a broken worker; a pause shows that.
-        time.sleep(1.0)
         visit_bytes = server.sent()
 
         page.navigate(url + "?tutorial=done")
@@ -158,8 +162,8 @@ def main(argv):
         print("web_bench: the page drew no frame while recording", file=sys.stderr)
         return 1
     figures = [
-        ("first visit", "%.0f KB page, %.0f KB with the service worker's copy" % (page_bytes / 1000,
-                                                                                 visit_bytes / 1000)),
+        ("first visit", "%.0f KB sent in all, the service worker's copy included (%.0f KB by the time the "
+                        "start button was live)" % (visit_bytes / 1000, page_bytes / 1000)),
         ("first frame", "%.2f s after navigation" % (first_frame / 1000)),
         ("start button live", "%.2f s after navigation" % (ready / 1000)),
         ("median frame", "%.1f ms over %d frames of %.0f s of play (%d sessions)" % (
