@@ -14,12 +14,18 @@ using nlohmann::json;
 
 const char* KindName(DrawKind kind) {
     switch (kind) {
-        case DrawKind::Picture: return "picture";
-        case DrawKind::Character: return "character";
-        case DrawKind::Text: return "text";
-        case DrawKind::Particles: return "particles";
-        case DrawKind::Gauge: return "gauge";
-        case DrawKind::Overlay: return "overlay";
+        case DrawKind::Picture:
+            return "picture";
+        case DrawKind::Character:
+            return "character";
+        case DrawKind::Text:
+            return "text";
+        case DrawKind::Particles:
+            return "particles";
+        case DrawKind::Gauge:
+            return "gauge";
+        case DrawKind::Overlay:
+            return "overlay";
     }
     return "";
 }
@@ -27,16 +33,18 @@ const char* KindName(DrawKind kind) {
 json ColorJson(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 // The screen rectangle around the object-space rectangle [x0, x1] x [y0, y1] of a record.
-json Box(const DrawList& list, const DrawPass& pass, const DrawPlacement& placement, float x0, float y0, float x1,
-         float y1) {
+json Box(const DrawList& list, const DrawPass& pass, const DrawPlacement& placement, float x0, float y0,
+         float x1, float y1) {
     const std::array<float, 9>& m = pass.view;
     float left = 0, right = 0, bottom = 0, top = 0;
     bool first = true;
     for (const float x : {x0, x1}) {
         for (const float y : {y0, y1}) {
             const Vector2 w = placement.At(x, y);
-            const float px = (m[0] * w.x + m[3] * w.y + m[6] + 1.0f) * 0.5f * static_cast<float>(list.screenWidth);
-            const float py = (m[1] * w.x + m[4] * w.y + m[7] + 1.0f) * 0.5f * static_cast<float>(list.screenHeight);
+            const float px =
+                (m[0] * w.x + m[3] * w.y + m[6] + 1.0f) * 0.5f * static_cast<float>(list.screenWidth);
+            const float py =
+                (m[1] * w.x + m[4] * w.y + m[7] + 1.0f) * 0.5f * static_cast<float>(list.screenHeight);
             left = first ? px : std::min(left, px);
             right = first ? px : std::max(right, px);
             bottom = first ? py : std::min(bottom, py);
@@ -61,14 +69,16 @@ json TextBox(const DrawList& list, const DrawPass& pass, const DrawRecord& recor
 }
 
 json RecordJson(const DrawList& list, const DrawPass& pass, const DrawRecord& record) {
-    json out = {{"kind", KindName(record.kind)}, {"x", record.placement.origin.x}, {"y", record.placement.origin.y}};
-    if (record.shading.shader != ShaderId::Plain) out["shader"] = std::string(ShaderName(record.shading.shader));
+    json out = {
+        {"kind", KindName(record.kind)}, {"x", record.placement.origin.x}, {"y", record.placement.origin.y}};
+    if (record.shading.shader != ShaderId::Plain) out["shader"] = ShaderName(record.shading.shader);
     switch (record.kind) {
         case DrawKind::Picture: {
             out["collection"] = std::string(list.Chars(record.collection));
             out["frame"] = std::string(list.Chars(record.name));
             out["color"] = ColorJson(record.color);
-            const float hx = record.size.x * record.scale.x * 0.5f, hy = record.size.y * record.scale.y * 0.5f;
+            const float hx = record.size.x * record.scale.x * 0.5f,
+                        hy = record.size.y * record.scale.y * 0.5f;
             out["box"] = Box(list, pass, record.placement, -hx, -hy, hx, hy);
             break;
         }
@@ -96,7 +106,8 @@ json RecordJson(const DrawList& list, const DrawPass& pass, const DrawRecord& re
             out["cutoff"] = record.shading.cutoff;
             break;
         case DrawKind::Overlay:
-            out["amount"] = record.shading.shader == ShaderId::BlackFade ? record.shading.alpha : record.shading.cutoff;
+            out["amount"] =
+                record.shading.shader == ShaderId::BlackFade ? record.shading.alpha : record.shading.cutoff;
             break;
     }
     return out;
@@ -109,7 +120,7 @@ json DrawListJson(const DrawList& list) {
     for (const DrawPass& pass : list.passes) {
         if (pass.kind == DrawPass::Kind::Copy) {
             passes.push_back(
-                {{"kind", "copy"}, {"target", pass.target}, {"shader", std::string(ShaderName(pass.shader))}});
+                {{"kind", "copy"}, {"target", pass.target}, {"shader", ShaderName(pass.shader)}});
             continue;
         }
         json records = json::array();

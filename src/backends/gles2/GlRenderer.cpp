@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "backends/procedural/Canvas.h"
-#include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
 #include "backends/gles2/GlShaders.h"
@@ -75,9 +74,10 @@ bool GlRenderer::Init(std::string& error) {
         spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         solidProgram.Build("solid", GlShaders::kVertex, GlShaders::kSolid, error) &&
-        blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
-        patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
-        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
+        blackFadeProgram.Build(ShaderName(ShaderId::BlackFade), GlShaders::kVertex, GlShaders::kBlackFade, error) &&
+        patternProgram.Build(ShaderName(ShaderId::PatternTransition), GlShaders::kVertex, GlShaders::kPattern,
+                             error) &&
+        gaugeProgram.Build(ShaderName(ShaderId::Gauge), GlShaders::kVertex, GlShaders::kGauge, error);
     if (!built || !wave.Init(error)) return false;
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
