@@ -44,7 +44,8 @@ ScriptAction ReadAction(const json& line) {
     for (const char* name : kActions) found += line.contains(name) ? 1 : 0;
     if (found != 1)
         throw LineError{"expected exactly one of touch, tap, press, gravity, key, focus, snapshot"};
-    if (line.contains("draws") && !line.contains("snapshot")) throw LineError{"\"draws\" goes with \"snapshot\""};
+    if (line.contains("draws") && !line.contains("snapshot"))
+        throw LineError{"\"draws\" goes with \"snapshot\""};
 
     if (line.contains("touch")) {
         const json& t = line["touch"];

@@ -218,19 +218,21 @@ TEST_F(ScenarioTest, SnapshotsWithTheDrawsShowEveryEnemyAsACharacterAndNoTwoText
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const auto& a = texts[i]["box"];
                 const auto& b = texts[j]["box"];
-                const bool apart = a[2].get<float>() <= b[0].get<float>() || b[2].get<float>() <= a[0].get<float>() ||
-                                   a[3].get<float>() <= b[1].get<float>() || b[3].get<float>() <= a[1].get<float>();
+                const bool apart =
+                    a[2].get<float>() <= b[0].get<float>() || b[2].get<float>() <= a[0].get<float>() ||
+                    a[3].get<float>() <= b[1].get<float>() || b[3].get<float>() <= a[1].get<float>();
                 EXPECT_TRUE(apart) << where << ": " << texts[i]["text"] << " overlaps " << texts[j]["text"];
             }
         }
         mostTexts = std::max(mostTexts, texts.size());
         for (const auto& enemy : snapshot["enemies"]) {
             ++enemiesSeen;
-            const bool drawn = std::any_of(characters.begin(), characters.end(), [&](const nlohmann::json& c) {
-                return !c["art"].get<std::string>().empty() &&
-                       std::fabs(c["x"].get<float>() - enemy["x"].get<float>()) < 1e-3f &&
-                       std::fabs(c["y"].get<float>() - enemy["y"].get<float>()) < 1e-3f;
-            });
+            const bool drawn =
+                std::any_of(characters.begin(), characters.end(), [&](const nlohmann::json& c) {
+                    return !c["art"].get<std::string>().empty() &&
+                           std::fabs(c["x"].get<float>() - enemy["x"].get<float>()) < 1e-3f &&
+                           std::fabs(c["y"].get<float>() - enemy["y"].get<float>()) < 1e-3f;
+                });
             EXPECT_TRUE(drawn) << where << ": no character drawn at the enemy at " << enemy["x"] << ", "
                                << enemy["y"];
         }

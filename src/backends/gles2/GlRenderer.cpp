@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gles2/GlShaders.h"
 #include "backends/procedural/Canvas.h"
 #include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
-#include "backends/gles2/GlShaders.h"
 #include "platform/DrawList.h"
 
 namespace twintilt {
@@ -23,8 +23,8 @@ Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
 
 // A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
-std::array<QuadVertex, 4> Quad(const DrawPlacement& p, float x0, float y0, float x1, float y1, float u0, float v0,
-                               float u1, float v1, Color c) {
+std::array<QuadVertex, 4> Quad(const DrawPlacement& p, float x0, float y0, float x1, float y1, float u0,
+                               float v0, float u1, float v1, Color c) {
     auto corner = [&](float x, float y, float u, float v) {
         const Vector2 w = p.At(x, y);
         return QuadVertex{w.x, w.y, u, v, c.r, c.g, c.b, c.a};
@@ -34,8 +34,8 @@ std::array<QuadVertex, 4> Quad(const DrawPlacement& p, float x0, float y0, float
 
 // The part `r` of a picture on a quad of half size (hx, hy) centred on the object, mirrored left
 // to right when `flipX`; the picture lies at `area` of its texture.
-std::array<QuadVertex, 4> PictureRect(const DrawPlacement& placement, const UvRect& r, const UvRect& area, float hx,
-                                      float hy, bool flipX, Color color) {
+std::array<QuadVertex, 4> PictureRect(const DrawPlacement& placement, const UvRect& r, const UvRect& area,
+                                      float hx, float hy, bool flipX, Color color) {
     const float du = area.u1 - area.u0, dv = area.v1 - area.v0;
     const UvRect t{area.u0 + r.u0 * du, area.v0 + r.v0 * dv, area.u0 + r.u1 * du, area.v0 + r.v1 * dv};
     // v runs down the picture, y up; a mirrored picture runs u from right to left.
@@ -74,7 +74,8 @@ bool GlRenderer::Init(std::string& error) {
         spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         solidProgram.Build("solid", GlShaders::kVertex, GlShaders::kSolid, error) &&
-        blackFadeProgram.Build(ShaderName(ShaderId::BlackFade), GlShaders::kVertex, GlShaders::kBlackFade, error) &&
+        blackFadeProgram.Build(ShaderName(ShaderId::BlackFade), GlShaders::kVertex, GlShaders::kBlackFade,
+                               error) &&
         patternProgram.Build(ShaderName(ShaderId::PatternTransition), GlShaders::kVertex, GlShaders::kPattern,
                              error) &&
         gaugeProgram.Build(ShaderName(ShaderId::Gauge), GlShaders::kVertex, GlShaders::kGauge, error);
@@ -219,7 +220,8 @@ void GlRenderer::Warm(const DrawList& list) {
     if (warmed) return;
     warmed = true;
     for (const DrawSheet& sheet : list.sheets) {
-        for (const DrawSheet::Frame& frameOf : sheet.frames) (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
+        for (const DrawSheet::Frame& frameOf : sheet.frames)
+            (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
     }
 }
 
@@ -263,12 +265,24 @@ void GlRenderer::LimitToOpenBand(Target& target) {
 
 void GlRenderer::Draw(const DrawRecord& record) {
     switch (record.kind) {
-        case DrawKind::Picture: DrawPicture(record); break;
-        case DrawKind::Character: DrawCharacter(record); break;
-        case DrawKind::Text: DrawText(record); break;
-        case DrawKind::Particles: DrawParticles(record); break;
-        case DrawKind::Gauge: DrawGauge(record); break;
-        case DrawKind::Overlay: DrawOverlay(record); break;
+        case DrawKind::Picture:
+            DrawPicture(record);
+            break;
+        case DrawKind::Character:
+            DrawCharacter(record);
+            break;
+        case DrawKind::Text:
+            DrawText(record);
+            break;
+        case DrawKind::Particles:
+            DrawParticles(record);
+            break;
+        case DrawKind::Gauge:
+            DrawGauge(record);
+            break;
+        case DrawKind::Overlay:
+            DrawOverlay(record);
+            break;
     }
 }
 
@@ -293,7 +307,8 @@ void GlRenderer::DrawPicture(const DrawRecord& record) {
     if (record.name.length == 0) return;
     const Color color = Premultiplied(record.color);
     if (Invisible(color)) return;
-    const ArtCache::Entry& entry = art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
+    const ArtCache::Entry& entry =
+        art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
     if (entry.shapes) {
         DrawShapes(record.placement, entry, record.scale, color, FlashOf(record));
         return;
@@ -432,8 +447,8 @@ void GlRenderer::AddVisible(const DrawPlacement& placement, const ArtCache::Entr
     AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
 }
 
-void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement,
-                          float hx, float hy, bool flipX, Color color) {
+void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area,
+                          const DrawPlacement& placement, float hx, float hy, bool flipX, Color color) {
     for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, area, hx, hy, flipX, color));
 }
 
@@ -453,8 +468,8 @@ void GlRenderer::DrawCharacter(const DrawRecord& record) {
     // Poses are drawn per step of a 24th of a second.
     float step = std::floor(record.time * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
-    const CharacterPose pose{frame->Chars(record.name), frame->Chars(record.clip), step / ArtCache::kPosesPerSecond,
-                             duration, record.size};
+    const CharacterPose pose{frame->Chars(record.name), frame->Chars(record.clip),
+                             step / ArtCache::kPosesPerSecond, duration, record.size};
     const ArtCache::Entry* shown = art.Pose(record.owner, pose);
     const float a = record.color.a;
     if (!shown || !(a > 0.0f)) return;
@@ -573,7 +588,8 @@ void GlRenderer::DrawTexture(const DrawPass& copy) {
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
     GatherCover();
-    wave.Plan(copy.shader == ShaderId::Wave ? &copy.wave : nullptr, screenWidth, screenHeight, cover, target.drawn);
+    wave.Plan(copy.shader == ShaderId::Wave ? &copy.wave : nullptr, screenWidth, screenHeight, cover,
+              target.drawn);
     wave.DrawField(batch);
     BindScreen();
     // The copy sets every pixel of the screen that later drawing does not, its alpha too when the
@@ -619,7 +635,8 @@ void GlRenderer::GatherCover() {
 void GlRenderer::AddCover(const DrawRecord& picture, const View& screenView) {
     // What DrawPicture draws unblended: the opaque parts of a picture in a colour of alpha 1.
     if (picture.name.length == 0 || picture.color.a != 1.0f) return;
-    const ArtCache::Entry& entry = art.Sprite(frame->Chars(picture.collection), frame->Chars(picture.name), picture.size);
+    const ArtCache::Entry& entry =
+        art.Sprite(frame->Chars(picture.collection), frame->Chars(picture.name), picture.size);
     const float hx = entry.size.x * 0.5f * picture.scale.x, hy = entry.size.y * 0.5f * picture.scale.y;
     const DrawPlacement& placement = picture.placement;
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);

@@ -97,10 +97,10 @@ private:
                        Color color);
     // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
     // left to right when `flipX`.
-    void AddVisible(const DrawPlacement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
-                    Color color);
-    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement, float hx,
-                  float hy, bool flipX, Color color);
+    void AddVisible(const DrawPlacement& placement, const ArtCache::Entry& art, float hx, float hy,
+                    bool flipX, Color color);
+    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement,
+                  float hx, float hy, bool flipX, Color color);
     // Blending is on for everything but opaque parts of sprites drawn in an opaque colour.
     void Blend(bool on);
     void DrawCharacter(const DrawRecord& record);
