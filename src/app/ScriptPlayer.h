@@ -28,12 +28,15 @@ public:
     [[nodiscard]] long LastFrame() const { return steps.empty() ? -1 : steps.back().frame; }
     // True when the steps just applied asked for a snapshot after this frame.
     [[nodiscard]] bool SnapshotRequested() const { return snapshotRequested; }
+    // True when that snapshot is to hold the frame's draw list.
+    [[nodiscard]] bool DrawsRequested() const { return drawsRequested; }
 
     // Applies the steps of `frame` to a device that takes QueueTouch, SetGravity, SetKey and
     // QueueFocusChange.
     template <typename Device>
     void Apply(long frame, Device& device) {
         snapshotRequested = false;
+        drawsRequested = false;
         for (const Touch& tap : tapsToEnd) device.QueueTouch({tap.fingerId, TouchPhase::Ended, tap.position});
         tapsToEnd.clear();
         while (next < steps.size() && steps[next].frame <= frame) {
@@ -77,8 +80,9 @@ private:
         device.QueueFocusChange(action.hasFocus);
     }
     template <typename Device>
-    void Do(const ScriptSnapshot& /*action*/, Device& /*device*/) {
+    void Do(const ScriptSnapshot& action, Device& /*device*/) {
         snapshotRequested = true;
+        drawsRequested = drawsRequested || action.draws;
     }
 
     std::vector<ScriptStep> steps;
@@ -87,6 +91,7 @@ private:
     std::vector<Touch> tapsToEnd;
     int nextTapFinger = 100;
     bool snapshotRequested = false;
+    bool drawsRequested = false;
 };
 
 }  // namespace twintilt

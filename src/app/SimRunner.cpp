@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/DataLocator.h"
+#include "app/DrawListJson.h"
 #include "app/ErrorQuote.h"
 #include "app/ScriptPlayer.h"
 #include "app/SimOptions.h"
@@ -203,6 +204,8 @@ int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& tra
     device.beforeFrame = [&](long frame) {
         trace.SetClock(frame, device.RealTimeSinceStartup() + device.frameTime);
         player.Apply(frame, device);
+        // Only a snapshot that shows the draws has the engine build them.
+        device.wantsDrawList = player.DrawsRequested();
         if (pilot) pilot->BeforeFrame();
         if (randomInput) randomInput->BeforeFrame();
     };
@@ -210,7 +213,11 @@ int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& tra
     for (long frame = 0; frame < options.frames; ++frame) {
         gameFrame.Run();
         observer.AfterFrame();
-        if (player.SnapshotRequested()) trace.Write("snapshot", observer.Snapshot());
+        if (player.SnapshotRequested()) {
+            nlohmann::json snapshot = observer.Snapshot();
+            if (player.DrawsRequested()) snapshot["draws"] = DrawListJson(device.LastDrawList());
+            trace.Write("snapshot", snapshot);
+        }
         if (!trace.Failure().empty()) return Fail(traceFile.CannotWrite(trace.Failure()));
         // The trace has what the device recorded; dropping it keeps long runs flat.
         device.ClearRecords();

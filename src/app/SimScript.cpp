@@ -44,6 +44,8 @@ ScriptAction ReadAction(const json& line) {
     for (const char* name : kActions) found += line.contains(name) ? 1 : 0;
     if (found != 1)
         throw LineError{"expected exactly one of touch, tap, press, gravity, key, focus, snapshot"};
+    if (line.contains("draws") && !line.contains("snapshot"))
+        throw LineError{"\"draws\" goes with \"snapshot\""};
 
     if (line.contains("touch")) {
         const json& t = line["touch"];
@@ -88,7 +90,12 @@ ScriptAction ReadAction(const json& line) {
     }
     if (!line["snapshot"].is_boolean() || !line["snapshot"].get<bool>())
         throw LineError{"\"snapshot\" must be true"};
-    return ScriptSnapshot{};
+    ScriptSnapshot snapshot;
+    if (line.contains("draws")) {
+        if (!line["draws"].is_boolean()) throw LineError{"\"draws\" must be true or false"};
+        snapshot.draws = line["draws"].get<bool>();
+    }
+    return snapshot;
 }
 
 }  // namespace

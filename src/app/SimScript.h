@@ -36,7 +36,9 @@ struct ScriptKey {
 struct ScriptFocus {
     bool hasFocus = true;
 };
-struct ScriptSnapshot {};
+struct ScriptSnapshot {
+    bool draws = false;  // the frame's draw list goes into the snapshot too
+};
 
 using ScriptAction =
     std::variant<ScriptTouch, ScriptTap, ScriptPress, ScriptGravity, ScriptKey, ScriptFocus, ScriptSnapshot>;

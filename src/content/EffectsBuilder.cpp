@@ -85,7 +85,8 @@ void BuildTransitions(SceneMaker& maker, GameSceneRefs& refs, const DataNode& no
 
     const DataNode black = node.Child("black");
     GameObject& blackObject = maker.UIObject("blackTransition", nullptr);
-    maker.AddSprite(blackObject, black.Child("overlay")).material = &maker.assets().MaterialFor(ShaderId::BlackFade);
+    maker.AddSprite(blackObject, black.Child("overlay")).material =
+        &maker.assets().MaterialFor(ShaderId::BlackFade);
     BlackTransition& toBlack = blackObject.AddComponent<BlackTransition>();
     toBlack.color = black.Colour("color");
     toBlack.fadeInEase = SceneMaker::EaseOf(black, "fadeInEase");

@@ -95,9 +95,9 @@ struct DrawPass {
     bool clear = true;                      // Camera: clears to `background` first
     Color background = Color::Black();
     std::array<float, 9> view{1, 0, 0, 0, 1, 0, 0, 0, 1};  // Camera: column-major, world to clip
-    std::uint32_t first = 0, count = 0;                   // Camera: into `records`
-    ShaderId shader = ShaderId::Plain;                    // Copy: the wave, or a plain copy
-    WaveValues wave;                                      // Copy through the wave
+    std::uint32_t first = 0, count = 0;                    // Camera: into `records`
+    ShaderId shader = ShaderId::Plain;                     // Copy: the wave, or a plain copy
+    WaveValues wave;                                       // Copy through the wave
 };
 
 // A sprite collection the scene uses, so that a backend can prepare its art before play.

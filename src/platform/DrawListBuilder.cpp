@@ -43,7 +43,8 @@ const Ids& PropertyIds() {
 
 DrawPlacement PlacementOf(const Transform& t) {
     const Vector3 o = t.TransformPoint(Vector3::Zero());
-    return {o.XY(), (t.TransformPoint({1.0f, 0.0f, 0.0f}) - o).XY(), (t.TransformPoint({0.0f, 1.0f, 0.0f}) - o).XY()};
+    return {o.XY(), (t.TransformPoint({1.0f, 0.0f, 0.0f}) - o).XY(),
+            (t.TransformPoint({0.0f, 1.0f, 0.0f}) - o).XY()};
 }
 
 std::array<float, 9> ViewOf(const Camera& camera) {
@@ -101,7 +102,9 @@ void RoomFor(Buffer& buffer, std::size_t needed) {
     if (buffer.capacity() < needed) buffer.reserve(2 * needed);
 }
 
-bool IsOverlay(ShaderId shader) { return shader == ShaderId::BlackFade || shader == ShaderId::PatternTransition; }
+bool IsOverlay(ShaderId shader) {
+    return shader == ShaderId::BlackFade || shader == ShaderId::PatternTransition;
+}
 
 }  // namespace
 
@@ -142,7 +145,8 @@ void DrawListBuilder::Reserve() {
                 const auto* skeleton = renderer.gameObject().GetComponent<SkeletonAnimation>();
                 if (!skeleton || !skeleton->skeletonDataAsset) break;
                 std::size_t longest = 0;
-                for (const AnimationClip& clip : skeleton->skeletonDataAsset->clips) longest = std::max(longest, clip.name.size());
+                for (const AnimationClip& clip : skeleton->skeletonDataAsset->clips)
+                    longest = std::max(longest, clip.name.size());
                 characters += longest;
                 break;
             }
@@ -171,7 +175,8 @@ void DrawListBuilder::RefreshSheets() {
             used.push_back(sprite->collection);
             DrawSheet& sheet = list.sheets.emplace_back();
             sheet.name = sprite->collection->name;
-            for (const SpriteFrame& frame : sprite->collection->frames) sheet.frames.push_back({frame.name, frame.size});
+            for (const SpriteFrame& frame : sprite->collection->frames)
+                sheet.frames.push_back({frame.name, frame.size});
         }
     }
 }
@@ -281,8 +286,8 @@ void DrawListBuilder::Add(const RenderList::Entry& entry) {
             record.count = static_cast<std::uint32_t>(system.Particles().size());
             const float lifetime = std::max(system.lifetime, 0.0001f);
             for (const ParticleSystem::Particle& particle : system.Particles()) {
-                list.particles.push_back({particle.position.XY(), std::clamp(particle.age / lifetime, 0.0f, 1.0f),
-                                          particle.color});
+                list.particles.push_back({particle.position.XY(),
+                                          std::clamp(particle.age / lifetime, 0.0f, 1.0f), particle.color});
             }
             break;
         }

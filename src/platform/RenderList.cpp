@@ -29,7 +29,8 @@ void RenderList::Refresh(const Scene& scene) {
     const std::vector<Component*>& components = scene.ComponentsInCreationOrder();
     if (components.size() == componentsSeen) return;
     for (std::size_t i = componentsSeen; i < components.size(); ++i) {
-        if (auto* renderer = dynamic_cast<Renderer*>(components[i])) all.push_back({renderer, KindOf(*renderer)});
+        if (auto* renderer = dynamic_cast<Renderer*>(components[i]))
+            all.push_back({renderer, KindOf(*renderer)});
     }
     componentsSeen = components.size();
     items.reserve(all.size());

@@ -7,7 +7,7 @@ namespace twintilt {
 
 namespace {
 
-constexpr std::array<std::pair<ShaderId, std::string_view>, 6> kNames{{
+constexpr std::array<std::pair<ShaderId, const char*>, 6> kNames{{
     {ShaderId::Plain, "plain"},
     {ShaderId::Wave, "wave"},
     {ShaderId::BlackFade, "black fade"},
@@ -18,18 +18,11 @@ constexpr std::array<std::pair<ShaderId, std::string_view>, 6> kNames{{
 
 }  // namespace
 
-std::string_view ShaderName(ShaderId shader) {
+const char* ShaderName(ShaderId shader) {
     for (const auto& [id, name] : kNames) {
         if (id == shader) return name;
     }
-    return {};
-}
-
-std::optional<ShaderId> ShaderNamed(std::string_view name) {
-    for (const auto& [id, known] : kNames) {
-        if (known == name) return id;
-    }
-    return std::nullopt;
+    return "";
 }
 
 }  // namespace twintilt

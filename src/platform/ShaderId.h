@@ -1,18 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace twintilt {
 
-// The content shaders, named once: content picks them by these, backends implement them, and a
-// name met in data is turned into one when it is loaded.
+// The content shaders, named once: content picks them by these and backends implement them.
 enum class ShaderId : std::uint8_t { Plain, Wave, BlackFade, PatternTransition, Gauge, FillFlash };
 
-// The name content and data use ("wave", "black fade", ...).
-[[nodiscard]] std::string_view ShaderName(ShaderId shader);
-// The shader of that name; none for a name no shader has.
-[[nodiscard]] std::optional<ShaderId> ShaderNamed(std::string_view name);
+// The shader's name in logs and traces ("wave", "black fade", ...).
+[[nodiscard]] const char* ShaderName(ShaderId shader);
 
 }  // namespace twintilt

@@ -194,5 +194,52 @@ TEST_F(ScenarioTest, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
     }
 }
 
+TEST_F(ScenarioTest, SnapshotsWithTheDrawsShowEveryEnemyAsACharacterAndNoTwoTextsOverlapping) {
+    const SimRun run = Run("draws.jsonl", "--frames 2410");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto snapshots = run.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 6u);
+    std::size_t enemiesSeen = 0, mostTexts = 0;
+    for (const auto& snapshot : snapshots) {
+        const std::string where = "snapshot at frame " + snapshot["frame"].dump() + " (" +
+                                  snapshot["state"].get<std::string>() + ")";
+        ASSERT_TRUE(snapshot.contains("draws")) << where;
+        std::vector<nlohmann::json> texts, characters;
+        for (const auto& pass : snapshot["draws"]["passes"]) {
+            if (pass["kind"] != "camera") continue;
+            for (const auto& record : pass["records"]) {
+                if (record["kind"] == "character") characters.push_back(record);
+                const bool shown = record["kind"] == "text" && !record["text"].get<std::string>().empty() &&
+                                   record["color"][3].get<float>() > 0.0f;
+                if (shown) texts.push_back(record);
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const auto& a = texts[i]["box"];
+                const auto& b = texts[j]["box"];
+                const bool apart =
+                    a[2].get<float>() <= b[0].get<float>() || b[2].get<float>() <= a[0].get<float>() ||
+                    a[3].get<float>() <= b[1].get<float>() || b[3].get<float>() <= a[1].get<float>();
+                EXPECT_TRUE(apart) << where << ": " << texts[i]["text"] << " overlaps " << texts[j]["text"];
+            }
+        }
+        mostTexts = std::max(mostTexts, texts.size());
+        for (const auto& enemy : snapshot["enemies"]) {
+            ++enemiesSeen;
+            const bool drawn =
+                std::any_of(characters.begin(), characters.end(), [&](const nlohmann::json& c) {
+                    return !c["art"].get<std::string>().empty() &&
+                           std::fabs(c["x"].get<float>() - enemy["x"].get<float>()) < 1e-3f &&
+                           std::fabs(c["y"].get<float>() - enemy["y"].get<float>()) < 1e-3f;
+                });
+            EXPECT_TRUE(drawn) << where << ": no character drawn at the enemy at " << enemy["x"] << ", "
+                               << enemy["y"];
+        }
+    }
+    EXPECT_GT(enemiesSeen, 0u) << "the scenario reaches enemies";
+    EXPECT_GE(mostTexts, 5u) << "the scenario reaches a screen of words";
+}
+
 }  // namespace
 }  // namespace twintilt::testing

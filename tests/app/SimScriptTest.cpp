@@ -16,11 +16,12 @@ TEST(SimScriptTest, ReadsEveryActionAndOrdersByFrameKeepingFileOrder) {
         "{\"frame\":0,\"gravity\":[0.5,-1,0]}\n"
         "{\"frame\":7,\"key\":\"K\",\"down\":false}\n"
         "{\"frame\":8,\"focus\":false}\n"
-        "{\"frame\":9,\"snapshot\":true}\n";
+        "{\"frame\":9,\"snapshot\":true}\n"
+        "{\"frame\":9,\"snapshot\":true,\"draws\":true}\n";
     std::string error;
     const auto script = SimScript::Parse(text, "run.jsonl", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->steps.size(), 7u);
+    ASSERT_EQ(script->steps.size(), 8u);
     EXPECT_EQ(script->steps[0].frame, 0);
     EXPECT_FLOAT_EQ(std::get<ScriptGravity>(script->steps[0].action).value.x, 0.5f);
     const auto& touch = std::get<ScriptTouch>(script->steps[1].action);
@@ -33,7 +34,8 @@ TEST(SimScriptTest, ReadsEveryActionAndOrdersByFrameKeepingFileOrder) {
     EXPECT_EQ(key.key, KeyCode::K);
     EXPECT_FALSE(key.down);
     EXPECT_FALSE(std::get<ScriptFocus>(script->steps[5].action).hasFocus);
-    EXPECT_TRUE(std::holds_alternative<ScriptSnapshot>(script->steps[6].action));
+    EXPECT_FALSE(std::get<ScriptSnapshot>(script->steps[6].action).draws);
+    EXPECT_TRUE(std::get<ScriptSnapshot>(script->steps[7].action).draws);
 }
 
 TEST(SimScriptTest, BadLinesNameTheLineAndTheProblem) {
@@ -56,6 +58,8 @@ TEST(SimScriptTest, BadLinesNameTheLineAndTheProblem) {
         {"{\"frame\":1,\"key\":\"F13\"}", "unknown key \"F13\""},
         {"{\"frame\":1,\"focus\":\"no\"}", "\"focus\" must be true or false"},
         {"{\"frame\":1,\"snapshot\":false}", "\"snapshot\" must be true"},
+        {"{\"frame\":1,\"snapshot\":true,\"draws\":1}", "\"draws\" must be true or false"},
+        {"{\"frame\":1,\"tap\":{\"x\":1,\"y\":1},\"draws\":true}", "\"draws\" goes with \"snapshot\""},
     };
     for (const Case& c : cases) {
         std::string error;

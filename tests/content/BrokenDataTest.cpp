@@ -207,6 +207,12 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
              d.Edit("enemies.json", [](json& j) { j["kinds"][0]["order"] = 18446744073709551615ULL; });
          },
          {"enemies.json", "kinds[0].order", "expected an integer from"}},
+        {"figure frame missing from the skeleton's atlas",
+         [](const DataCopy& d) {
+             d.Edit("animations.json", [](json& j) { j["skeletons"][0]["figure"] = "grunt_body"; });
+         },
+         {"animations.json", "skeletons[0].figure",
+          "expected a frame of the skeleton's atlas, not \"grunt_body\""}},
         {"clip too short to loop through",
          [](const DataCopy& d) {
              d.Edit("animations.json", [](json& j) { j["skeletons"][0]["clips"][0]["duration"] = 1e-9; });

@@ -25,6 +25,7 @@
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SkeletonData.h"
@@ -94,6 +95,30 @@ TEST(SceneContent, EverySkeletonHoldsTheClipsAndEventsTheGamePlaysOnIt) {
             EXPECT_TRUE(present) << name << ": " << clip << " lacks " << event;
         }
     }
+}
+
+// A figure drawn at its own size instead would change every picture of it; the tutorial's signs
+// are the one picture sized by its own art.
+TEST(SceneContent, EveryCharacterFillsTheSizeTheDataGivesItAndEveryButtonItsTouchBox) {
+    ContentWorld content;
+    int buttons = 0, figures = 0;
+    for (const SkeletonAnimation* animation : content.world.scene.Skeletons()) {
+        const GameObject& object = animation->gameObject();
+        const auto* renderer = object.GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << object.name;
+        const Vector2 size = renderer->figureSize;
+        if (const auto* button = object.GetComponent<TouchUIButton>()) {
+            ++buttons;
+            EXPECT_EQ(size.x, button->box->size.x) << object.name;
+            EXPECT_EQ(size.y, button->box->size.y) << object.name;
+        } else if (animation->skeletonDataAsset->name != "tutorialSign") {
+            ++figures;
+            EXPECT_GT(size.x, 0.0f) << object.name;
+            EXPECT_GT(size.y, 0.0f) << object.name;
+        }
+    }
+    EXPECT_GT(buttons, 0);
+    EXPECT_GT(figures, 0);
 }
 
 TEST(SceneContent, EveryFrameTheCodeOrTheSceneSetsExists) {

@@ -44,7 +44,8 @@ void ArtCache::BeginFrame(long frame) {
     spentThisFrame = 0.0;
 }
 
-const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::string_view frame, Vector2 size) {
+const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::string_view frame,
+                                        Vector2 size) {
     const std::uint64_t key = KeyHash().Add(collectionName).Add(frame).Add(size.x).Add(size.y).Value();
     auto found = sprites.find(key);
     if (found == sprites.end()) {

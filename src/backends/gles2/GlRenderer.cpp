@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gles2/FillSaving.h"
+#include "backends/gles2/GlShaders.h"
 #include "backends/procedural/Canvas.h"
-#include "backends/procedural/CharacterArt.h"
 #include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
-#include "backends/gles2/GlShaders.h"
 #include "platform/DrawList.h"
 
 namespace twintilt {
@@ -22,30 +22,6 @@ Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
 // Premultiplied, nothing of it reaches the screen.
 bool Invisible(Color c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f && c.a == 0.0f; }
-
-// A quad from (x0, y0) to (x1, y1) in the object's space, v = 0 along the top edge.
-std::array<QuadVertex, 4> Quad(const DrawPlacement& p, float x0, float y0, float x1, float y1, float u0, float v0,
-                               float u1, float v1, Color c) {
-    auto corner = [&](float x, float y, float u, float v) {
-        const Vector2 w = p.At(x, y);
-        return QuadVertex{w.x, w.y, u, v, c.r, c.g, c.b, c.a};
-    };
-    return {corner(x0, y0, u0, v1), corner(x1, y0, u1, v1), corner(x1, y1, u1, v0), corner(x0, y1, u0, v0)};
-}
-
-// The part `r` of a picture on a quad of half size (hx, hy) centred on the object, mirrored left
-// to right when `flipX`; the picture lies at `area` of its texture.
-std::array<QuadVertex, 4> PictureRect(const DrawPlacement& placement, const UvRect& r, const UvRect& area, float hx,
-                                      float hy, bool flipX, Color color) {
-    const float du = area.u1 - area.u0, dv = area.v1 - area.v0;
-    const UvRect t{area.u0 + r.u0 * du, area.v0 + r.v0 * dv, area.u0 + r.u1 * du, area.v0 + r.v1 * dv};
-    // v runs down the picture, y up; a mirrored picture runs u from right to left.
-    const float y0 = hy - r.v1 * 2.0f * hy, y1 = hy - r.v0 * 2.0f * hy;
-    if (flipX) {
-        return Quad(placement, hx - r.u1 * 2.0f * hx, y0, hx - r.u0 * 2.0f * hx, y1, t.u1, t.v0, t.u0, t.v1, color);
-    }
-    return Quad(placement, -hx + r.u0 * 2.0f * hx, y0, -hx + r.u1 * 2.0f * hx, y1, t.u0, t.v0, t.u1, t.v1, color);
-}
 
 std::array<QuadVertex, 4> FullScreen(Color c) {
     return {QuadVertex{-1, -1, 0, 0, c.r, c.g, c.b, c.a}, QuadVertex{1, -1, 1, 0, c.r, c.g, c.b, c.a},
@@ -75,9 +51,11 @@ bool GlRenderer::Init(std::string& error) {
         spriteProgram.Build("sprite", GlShaders::kVertex, GlShaders::kSprite, error) &&
         plainProgram.Build("plain sprite", GlShaders::kVertex, GlShaders::kPlainSprite, error) &&
         solidProgram.Build("solid", GlShaders::kVertex, GlShaders::kSolid, error) &&
-        blackFadeProgram.Build("black fade", GlShaders::kVertex, GlShaders::kBlackFade, error) &&
-        patternProgram.Build("pattern transition", GlShaders::kVertex, GlShaders::kPattern, error) &&
-        gaugeProgram.Build("gauge", GlShaders::kVertex, GlShaders::kGauge, error);
+        blackFadeProgram.Build(ShaderName(ShaderId::BlackFade), GlShaders::kVertex, GlShaders::kBlackFade,
+                               error) &&
+        patternProgram.Build(ShaderName(ShaderId::PatternTransition), GlShaders::kVertex, GlShaders::kPattern,
+                             error) &&
+        gaugeProgram.Build(ShaderName(ShaderId::Gauge), GlShaders::kVertex, GlShaders::kGauge, error);
     if (!built || !wave.Init(error)) return false;
     spriteUniforms = {spriteProgram.Uniform("uView"), spriteProgram.Uniform("uTexture"),
                       spriteProgram.Uniform("_FillColor"), spriteProgram.Uniform("_FillPhase")};
@@ -117,7 +95,7 @@ void GlRenderer::BeginFrame(long frameNumber, int width, int height) {
     screenHeight = std::max(height, 1);
     screenClearPending = true;
     lastCamera.reset();
-    coverAfter.reset();
+    cover.Reset();
 }
 
 void GlRenderer::Render(const DrawList& list) {
@@ -219,7 +197,8 @@ void GlRenderer::Warm(const DrawList& list) {
     if (warmed) return;
     warmed = true;
     for (const DrawSheet& sheet : list.sheets) {
-        for (const DrawSheet::Frame& frameOf : sheet.frames) (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
+        for (const DrawSheet::Frame& frameOf : sheet.frames)
+            (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
     }
 }
 
@@ -254,8 +233,7 @@ void GlRenderer::LimitToOpenBand(Target& target) {
     target.drawn = {0, 0, width, height};
     // Only the game's picture is copied to the screen pixel for pixel, by the camera's wave.
     if (!target.followsScreen || width != screenWidth || height != screenHeight) return;
-    GatherCover();
-    target.drawn = cover.OpenBand(width, height);
+    target.drawn = LaterCover().OpenBand(width, height);
     if (target.drawn == ScreenCover::Rect{0, 0, width, height}) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.drawn.x0, target.drawn.y0, target.drawn.x1 - target.drawn.x0, target.drawn.y1 - target.drawn.y0);
@@ -263,12 +241,24 @@ void GlRenderer::LimitToOpenBand(Target& target) {
 
 void GlRenderer::Draw(const DrawRecord& record) {
     switch (record.kind) {
-        case DrawKind::Picture: DrawPicture(record); break;
-        case DrawKind::Character: DrawCharacter(record); break;
-        case DrawKind::Text: DrawText(record); break;
-        case DrawKind::Particles: DrawParticles(record); break;
-        case DrawKind::Gauge: DrawGauge(record); break;
-        case DrawKind::Overlay: DrawOverlay(record); break;
+        case DrawKind::Picture:
+            DrawPicture(record);
+            break;
+        case DrawKind::Character:
+            DrawCharacter(record);
+            break;
+        case DrawKind::Text:
+            DrawText(record);
+            break;
+        case DrawKind::Particles:
+            DrawParticles(record);
+            break;
+        case DrawKind::Gauge:
+            DrawGauge(record);
+            break;
+        case DrawKind::Overlay:
+            DrawOverlay(record);
+            break;
     }
 }
 
@@ -293,7 +283,8 @@ void GlRenderer::DrawPicture(const DrawRecord& record) {
     if (record.name.length == 0) return;
     const Color color = Premultiplied(record.color);
     if (Invisible(color)) return;
-    const ArtCache::Entry& entry = art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
+    const ArtCache::Entry& entry =
+        art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
     if (entry.shapes) {
         DrawShapes(record.placement, entry, record.scale, color, FlashOf(record));
         return;
@@ -307,11 +298,7 @@ void GlRenderer::DrawShapes(const DrawPlacement& placement, const ArtCache::Entr
                             Color color, Flash flash) {
     const SketchMesh& mesh = *entry.shapes;
     const Vector2 ex = placement.ex * scale.x, ey = placement.ey * scale.y;
-    const std::array<float, 9>& m = view.matrix;
-    // A circle of radius r in the object is one of at most r * stretch in the world, and that an
-    // ellipse of half extents r * stretch * |row| on the view.
-    const float stretch = std::max(ex.Magnitude(), ey.Magnitude());
-    const float reachX = stretch * std::hypot(m[0], m[3]), reachY = stretch * std::hypot(m[1], m[4]);
+    const FillSaving::GroupCulling culling(view, ex, ey);
     const float phase = std::clamp(flash.phase, 0.0f, 1.0f);
     const bool plain = !(phase > 0.0f) && color.a == 1.0f;
     const std::size_t first =
@@ -319,11 +306,7 @@ void GlRenderer::DrawShapes(const DrawPlacement& placement, const ArtCache::Entr
     const std::vector<std::array<QuadVertex, 4>>& quads = mesh.Quads();
     for (std::size_t g = first; g < mesh.Groups().size(); ++g) {
         const SketchMesh::Group& group = mesh.Groups()[g];
-        const Vector2 at = placement.origin + ex * group.centre.x + ey * group.centre.y;
-        const Vector2 clip = view.ToClip(at);
-        if (std::fabs(clip.x) > 1.0f + group.radius * reachX ||
-            std::fabs(clip.y) > 1.0f + group.radius * reachY)
-            continue;
+        if (culling.Off(placement.origin + ex * group.centre.x + ey * group.centre.y, group.radius)) continue;
         if (group.profiled) {
             UseSprite(entry.texture, flash.color, flash.phase);
         } else {
@@ -355,85 +338,47 @@ void GlRenderer::DrawShapes(const DrawPlacement& placement, const ArtCache::Entr
 
 bool GlRenderer::ClearToInside(const SketchMesh& mesh, const DrawPlacement& placement, Vector2 ex, Vector2 ey,
                                Color color) {
-    const auto& inside = mesh.PlainInside();
-    if (!inside) return false;
-    const Vector2 centre = placement.origin + ex * inside->centre.x + ey * inside->centre.y;
-    const float radius = inside->radius * std::min(ex.Magnitude(), ey.Magnitude());
-    const bool covers = ViewWithin(centre, radius);
-    // Round the inside lies what the camera cleared to, drawn as the quads around it.
-    const bool aroundKnown = clearedTo && ViewWithin(centre, radius * SketchMesh::Inside::kAroundReach);
-    if (!covers && !aroundKnown) return false;
+    const FillSaving::InsideClear plan =
+        FillSaving::PlanInsideClear(mesh, placement, ex, ey, view, clearedTo.has_value());
+    if (!plan.Any()) return false;
+    const auto& inside = *mesh.PlainInside();
     batch.Flush();
     // llvmpipe clears a target for next to nothing, and fills it pixel by pixel. Before anything
     // is drawn a clear of the whole target only changes the colour the camera cleared it to; the
     // scissored band's outside is never shown.
     const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    if (aroundKnown && scissored) glDisable(GL_SCISSOR_TEST);
-    glClearColor(inside->color.r * color.r, inside->color.g * color.g, inside->color.b * color.b, 1.0f);
+    if (plan.withSurroundings && scissored) glDisable(GL_SCISSOR_TEST);
+    glClearColor(inside.color.r * color.r, inside.color.g * color.g, inside.color.b * color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (aroundKnown && scissored) glEnable(GL_SCISSOR_TEST);
-    if (covers) return true;
+    if (plan.withSurroundings && scissored) glEnable(GL_SCISSOR_TEST);
+    if (plan.covers) return true;
+    // Round the inside lies what the camera cleared to, drawn as the quads around it.
     Use(solidProgram, solidView, 0);
     Blend(false);
     const Color c = *clearedTo;
-    for (std::array<QuadVertex, 4> quad : inside->around) {
-        int left = 0, right = 0, below = 0, above = 0;
+    for (std::array<QuadVertex, 4> quad : inside.around) {
         for (QuadVertex& v : quad) {
             const Vector2 w = placement.origin + ex * v.x + ey * v.y;
             v = {w.x, w.y, 0.0f, 0.0f, c.r, c.g, c.b, 1.0f};
-            const Vector2 clip = view.ToClip(w);
-            left += clip.x < -1.0f;
-            right += clip.x > 1.0f;
-            below += clip.y < -1.0f;
-            above += clip.y > 1.0f;
         }
-        if (left == 4 || right == 4 || below == 4 || above == 4) continue;
-        batch.Add(quad);
-    }
-    return true;
-}
-
-bool GlRenderer::ViewWithin(Vector2 centre, float radius) const {
-    const std::array<float, 9>& m = view.matrix;
-    const float det = m[0] * m[4] - m[3] * m[1];
-    if (det == 0.0f) return false;
-    // The view is convex: it lies within the circle when its corners do.
-    for (const float cx : {-1.0f, 1.0f}) {
-        for (const float cy : {-1.0f, 1.0f}) {
-            const float x = cx - m[6], y = cy - m[7];
-            const Vector2 world{(m[4] * x - m[3] * y) / det, (m[0] * y - m[1] * x) / det};
-            if ((world - centre).Magnitude() > radius) return false;
-        }
+        if (!FillSaving::OffView(quad, view)) batch.Add(quad);
     }
     return true;
 }
 
 void GlRenderer::AddVisible(const DrawPlacement& placement, const ArtCache::Entry& entry, float hx, float hy,
                             bool flipX, Color color) {
-    const VisibleRegion& region = entry.visible;
-    // With the texel and the colour both of alpha 1, blending adds nothing of what is behind; the
-    // two parts do not overlap, so which goes first is free and follows the blending as it is.
-    if (color.a != 1.0f || region.opaque.empty()) {
-        Blend(true);
-        AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
-        AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
-        return;
+    const std::array<FillSaving::VisibleStep, 2> steps =
+        FillSaving::VisibleOrder(entry.visible, color.a, blending);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0 && steps[i].rects->empty()) break;
+        Blend(steps[i].blend);
+        AddRects(*steps[i].rects, entry.area, placement, hx, hy, flipX, color);
     }
-    if (blending && !region.translucent.empty()) {
-        AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
-        Blend(false);
-        AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
-        return;
-    }
-    Blend(false);
-    AddRects(region.opaque, entry.area, placement, hx, hy, flipX, color);
-    if (region.translucent.empty()) return;
-    Blend(true);
-    AddRects(region.translucent, entry.area, placement, hx, hy, flipX, color);
 }
 
-void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement,
-                          float hx, float hy, bool flipX, Color color) {
+void GlRenderer::AddRects(const std::vector<UvRect>& rects, const UvRect& area,
+                          const DrawPlacement& placement, float hx, float hy, bool flipX, Color color) {
     for (const UvRect& r : rects) batch.Add(PictureRect(placement, r, area, hx, hy, flipX, color));
 }
 
@@ -453,8 +398,8 @@ void GlRenderer::DrawCharacter(const DrawRecord& record) {
     // Poses are drawn per step of a 24th of a second.
     float step = std::floor(record.time * ArtCache::kPosesPerSecond);
     if (duration > 0.0f) step = std::min(step, std::floor(duration * ArtCache::kPosesPerSecond));
-    const CharacterPose pose{frame->Chars(record.name), frame->Chars(record.clip), step / ArtCache::kPosesPerSecond,
-                             duration, record.size};
+    const CharacterPose pose{frame->Chars(record.name), frame->Chars(record.clip),
+                             step / ArtCache::kPosesPerSecond, duration, record.size};
     const ArtCache::Entry* shown = art.Pose(record.owner, pose);
     const float a = record.color.a;
     if (!shown || !(a > 0.0f)) return;
@@ -572,8 +517,8 @@ void GlRenderer::DrawTexture(const DrawPass& copy) {
     const auto found = targets.find(copy.target);
     if (found == targets.end() || !found->second.buffers) return;
     const Target& target = found->second;
-    GatherCover();
-    wave.Plan(copy.shader == ShaderId::Wave ? &copy.wave : nullptr, screenWidth, screenHeight, cover, target.drawn);
+    wave.Plan(copy.shader == ShaderId::Wave ? &copy.wave : nullptr, screenWidth, screenHeight, LaterCover(),
+              target.drawn);
     wave.DrawField(batch);
     BindScreen();
     // The copy sets every pixel of the screen that later drawing does not, its alpha too when the
@@ -593,45 +538,10 @@ void GlRenderer::DrawTexture(const DrawPass& copy) {
     currentProgram = nullptr;
 }
 
-void GlRenderer::GatherCover() {
-    // A target's camera gathers it before drawing, and its copy to the screen (with nothing
-    // drawn in between) would gather the same again.
-    if (coverAfter == lastCamera && coverAfter) return;
-    coverAfter = lastCamera;
-    cover.Clear();
-    if (!frame || !lastCamera) return;
-    // The passes come in the order cameras render: by depth, equal depths in the order they came.
-    for (std::size_t i = *lastCamera + 1; i < frame->passes.size(); ++i) {
-        const DrawPass& pass = frame->passes[i];
-        if (pass.kind != DrawPass::Kind::Camera || pass.target != 0) continue;
-        if (pass.clear) {
-            cover.CoverAll();
-            return;
-        }
-        const View screenView{pass.view};
-        for (std::uint32_t r = pass.first; r < pass.first + pass.count; ++r) {
-            const DrawRecord& record = frame->records[r];
-            if (record.kind == DrawKind::Picture) AddCover(record, screenView);
-        }
-    }
-}
-
-void GlRenderer::AddCover(const DrawRecord& picture, const View& screenView) {
-    // What DrawPicture draws unblended: the opaque parts of a picture in a colour of alpha 1.
-    if (picture.name.length == 0 || picture.color.a != 1.0f) return;
-    const ArtCache::Entry& entry = art.Sprite(frame->Chars(picture.collection), frame->Chars(picture.name), picture.size);
-    const float hx = entry.size.x * 0.5f * picture.scale.x, hy = entry.size.y * 0.5f * picture.scale.y;
-    const DrawPlacement& placement = picture.placement;
-    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    for (const UvRect& r : entry.visible.opaque) {
-        const std::array<QuadVertex, 4> quad = PictureRect(placement, r, entry.area, hx, hy, false, Color::White());
-        std::array<Vector2, 4> pixels;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const Vector2 clip = screenView.ToClip({quad[i].x, quad[i].y});
-            pixels[i] = {(clip.x + 1.0f) * 0.5f * w, (clip.y + 1.0f) * 0.5f * h};
-        }
-        cover.AddQuad(pixels);
-    }
+const ScreenCover& GlRenderer::LaterCover() {
+    static const ScreenCover none;
+    if (!frame || !lastCamera) return none;
+    return cover.After(*frame, *lastCamera, art, screenWidth, screenHeight);
 }
 
 }  // namespace twintilt

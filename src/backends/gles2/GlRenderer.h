@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "backends/gles2/ArtCache.h"
+#include "backends/gles2/FillSaving.h"
 #include "backends/gles2/GlProgram.h"
 #include "backends/gles2/GlRenderTarget.h"
 #include "backends/gles2/GlyphAtlas.h"
+#include "backends/gles2/PictureQuads.h"
 #include "backends/gles2/QuadBatch.h"
 #include "backends/gles2/ScreenCover.h"
 #include "backends/gles2/WavePass.h"
@@ -27,9 +29,9 @@ struct DrawRecord;
 // Draws a frame's draw list with OpenGL ES 2, pass by pass: pictures, skeletal characters, text
 // and particles in the list's order, through the content shaders with the values each record
 // carries, and post effects copying a camera's target to the screen. The art comes from the
-// procedural painters. Texture handles 1 and 2 of the
-// shaders are the gauge fill and the spiral; other handles fall back to the shader's own
-// pattern. Needs the GL context current for its whole life.
+// procedural painters; what is left out to spare a software renderer's fill, FillSaving decides.
+// Texture handles 1 and 2 of the shaders are the gauge fill and the spiral; other handles fall
+// back to the shader's own pattern. Needs the GL context current for its whole life.
 class GlRenderer {
 public:
     static constexpr int kGaugeFillTexture = 1;
@@ -48,13 +50,6 @@ private:
         bool followsScreen = false;  // made at the screen's size: kept at it when the window resizes
         bool clearedOpaque = false;  // cleared at alpha 1 this frame, so opaque all over
         ScreenCover::Rect drawn;     // the part drawn this frame, in pixels from the bottom left
-    };
-    struct View {
-        std::array<float, 9> matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major world (or clip) to clip
-        [[nodiscard]] Vector2 ToClip(Vector2 world) const {
-            return {matrix[0] * world.x + matrix[3] * world.y + matrix[6],
-                    matrix[1] * world.x + matrix[4] * world.y + matrix[7]};
-        }
     };
     struct SpriteUniforms {
         int view = -1, texture = -1, fillColor = -1, fillPhase = -1;
@@ -86,8 +81,6 @@ private:
     // What the "fill flash" shader would fill the record's picture with.
     [[nodiscard]] static Flash FlashOf(const DrawRecord& record);
     void DrawPicture(const DrawRecord& record);
-    // Whether the whole view lies within `radius` world units of `centre`.
-    [[nodiscard]] bool ViewWithin(Vector2 centre, float radius) const;
     // A frame drawn as its shapes, leaving out what lies off the view.
     void DrawShapes(const DrawPlacement& placement, const ArtCache::Entry& entry, Vector2 scale, Color color,
                     Flash flash);
@@ -97,10 +90,10 @@ private:
                        Color color);
     // The visible parts of `art` on a quad of half size (hx, hy) centred on the object, mirrored
     // left to right when `flipX`.
-    void AddVisible(const DrawPlacement& placement, const ArtCache::Entry& art, float hx, float hy, bool flipX,
-                    Color color);
-    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement, float hx,
-                  float hy, bool flipX, Color color);
+    void AddVisible(const DrawPlacement& placement, const ArtCache::Entry& art, float hx, float hy,
+                    bool flipX, Color color);
+    void AddRects(const std::vector<UvRect>& rects, const UvRect& area, const DrawPlacement& placement,
+                  float hx, float hy, bool flipX, Color color);
     // Blending is on for everything but opaque parts of sprites drawn in an opaque colour.
     void Blend(bool on);
     void DrawCharacter(const DrawRecord& record);
@@ -109,11 +102,10 @@ private:
     void DrawParticles(const DrawRecord& record);
     void DrawOverlay(const DrawRecord& record);
     // What the cameras after the last one drawn this frame draw over the screen opaquely.
-    void GatherCover();
+    [[nodiscard]] const ScreenCover& LaterCover();
     // Draws only what can reach the screen of a target shown on it as it is: a scissor leaves
     // out the bars later cameras draw over it from edge to edge.
     void LimitToOpenBand(Target& target);
-    void AddCover(const DrawRecord& picture, const View& screenView);
     // The sprite program for the record's shader, or the solid one for a picture of one colour;
     // returns the colour to draw `color` in.
     Color UsePictureFor(const DrawRecord& record, const ArtCache::Entry& entry, Color color);
@@ -130,11 +122,9 @@ private:
     GlTexture white, dot, gaugeFill, spiral;
     std::unordered_map<int, Target> targets;  // by the engine's target ids
     WavePass wave;
-    ScreenCover cover;
+    FillSaving::LaterCover cover;
     const DrawList* frame = nullptr;  // the list being drawn
-    // The camera pass drawn last this frame, and the one `cover` was gathered after.
-    std::optional<std::size_t> lastCamera;
-    std::optional<std::size_t> coverAfter;
+    std::optional<std::size_t> lastCamera;  // the camera pass drawn last this frame
 
     View view;
     const GlProgram* currentProgram = nullptr;

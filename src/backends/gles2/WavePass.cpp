@@ -35,7 +35,8 @@ bool WavePass::Init(std::string& error) {
     for (std::size_t i = 0; i < screenPrograms.size(); ++i) {
         GlProgram& program = screenPrograms[i];
         const std::string source = (i == 1 ? "#define kKeepToDrawn\n" : "") + coding + GlShaders::kWave;
-        if (!program.Build("wave", GlShaders::kVertex, source.c_str(), error)) return false;
+        if (!program.Build(ShaderName(ShaderId::Wave), GlShaders::kVertex, source.c_str(), error))
+            return false;
         screenUniforms[i] = {program.Uniform("uView"),       program.Uniform("uTexture"),
                              program.Uniform("uField"),      program.Uniform("uFieldScale"),
                              program.Uniform("uShift"),      program.Uniform("uDrawn")};

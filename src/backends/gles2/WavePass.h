@@ -35,8 +35,9 @@ public:
     static constexpr float kPushRange = 0.5f;
 
     [[nodiscard]] bool Init(std::string& error);
-    // Works out the tiles for a screen of this size: the wave's rings, or none for a plain copy; tiles `hidden` covers are left out. Only `drawn`, the drawn part of
-    // the picture, is read (what lies outside is hidden).
+    // Works out the tiles for a screen of this size: the wave's rings, or none for a plain copy; tiles
+    // `hidden` covers are left out. Only `drawn`, the drawn part of the picture, is read (what lies outside
+    // is hidden).
     void Plan(const WaveValues* wave, int screenWidth, int screenHeight, const ScreenCover& hidden,
               const ScreenCover::Rect& drawn);
     // Renders the field when some ring reaches the screen; it binds the field's framebuffer, so
