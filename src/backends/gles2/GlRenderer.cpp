@@ -173,6 +173,7 @@ void GlRenderer::BeginFrame(long frame, int width, int height) {
 
 void GlRenderer::FinishFrame() {
     batch.Flush();
+    art.DrawExpected();
     if (!screenClearPending) return;
     BindScreen();
     PrepareScreen(false);
@@ -287,11 +288,7 @@ void GlRenderer::Warm(const Scene& scene) {
             }
         }
     }
-    for (const SpriteCollection* collection : collections) {
-        for (const SpriteFrame& frame : collection->frames) {
-            (void)art.Sprite(collection, collection->name, frame.name, frame.size);
-        }
-    }
+    for (const SpriteCollection* collection : collections) art.Expect(*collection);
 }
 
 void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {

@@ -50,7 +50,8 @@ public:
     void BeginFrame(long frame, int screenWidth, int screenHeight);
     void RenderCamera(Scene& scene, Camera& camera);
     void DrawTexture(const RenderTexture& source, const Material& material);
-    // Draws now every frame of the collections the scene's sprites use, so play never waits.
+    // Draws every frame of the collections the scene's sprites use, a share each frame from now
+    // on, so play seldom waits.
     void Warm(const Scene& scene);
     // Sends what is still batched to the driver: the frame is on the screen when that is swapped.
     void FinishFrame();

@@ -40,8 +40,12 @@ private:
     struct Bounds {
         int x0, y0, x1, y1;
     };
+    static constexpr int kTile = 16;  // pixels a side
+
+    // Paints the pixels of `bounds` by their signed distance in pixels; `slope` bounds how much
+    // the distance changes per pixel moved (infinite when nothing bounds it).
     template <typename Distance>
-    void Paint(Bounds bounds, const Style& style, float unitScale, Distance&& distance);
+    void Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance);
     void Blend(int x, int y, float r, float g, float b, float a);
     [[nodiscard]] Bounds PixelBounds(Vector2 minUnits, Vector2 maxUnits, float marginUnits) const;
     [[nodiscard]] const Affine& Current() const { return stack.back(); }

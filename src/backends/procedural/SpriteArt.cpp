@@ -84,6 +84,17 @@ SpriteArt::Layout SpriteArt::LayoutOf(Kind kind, Vector2 size) {
             std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / std::max(total.x, total.y))};
 }
 
+SpriteArt::Pixels SpriteArt::PixelsOf(Kind kind, const Layout& layout) {
+    if (kind == Kind::Empty) return {1, 1};
+    return {std::max(1, static_cast<int>(std::lround(layout.total.x * layout.density))),
+            std::max(1, static_cast<int>(std::lround(layout.total.y * layout.density)))};
+}
+
+SpriteArt::Pixels SpriteArt::PictureSize(std::string_view frame, Vector2 size) {
+    const Kind kind = Classify(frame);
+    return PixelsOf(kind, LayoutOf(kind, size));
+}
+
 std::optional<SketchArt> SpriteArt::Shapes(std::string_view frame, Vector2 size) {
     const Kind kind = Classify(frame);
     if (kind != Kind::ArenaFloor) return std::nullopt;
@@ -97,8 +108,8 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
     const Vector2 total = layout.total;
     if (kind == Kind::Empty) return {Image(1, 1), total};
 
-    Canvas canvas(std::max(1, static_cast<int>(std::lround(total.x * layout.density))),
-                  std::max(1, static_cast<int>(std::lround(total.y * layout.density))), layout.density);
+    const Pixels pixels = PixelsOf(kind, layout);
+    Canvas canvas(pixels.width, pixels.height, layout.density);
     const Vector2 half = layout.half;
     const std::string name = ArtName::Lower(frame);
     switch (kind) {
