@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <limits>
 
 #include "backends/procedural/ShapeProfile.h"
@@ -111,11 +113,15 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
       unitPixels(pixelsPerUnit),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {
+      values(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4),
+      buffer(static_cast<float*>(std::calloc(values, sizeof(float)))) {
+    if (!buffer) throw std::bad_alloc();
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
 }
+
+void Canvas::Release::operator()(float* released) const { std::free(released); }
 
 Vector2 Canvas::HalfExtent() const {
     return {static_cast<float>(width) * 0.5f / unitPixels, static_cast<float>(height) * 0.5f / unitPixels};
@@ -158,8 +164,9 @@ void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
 template <typename Distance>
 void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance) {
     const ShapeProfile profile(style, unitScale);
-    // Beyond the profile's reach every pixel gets the same, so a tile lying wholly beyond it is
-    // painted without a distance per pixel. A pixel to spare covers rounding.
+    // Beyond the profile's reach either way every pixel gets the same (nothing outside, the plain
+    // inside colour within), so those pixels skip the profile, and a tile lying wholly beyond it
+    // skips the distances too. A pixel to spare covers rounding.
     const float reach = profile.Reach() + 1.0f;
     const Color inside = profile.At(-reach);
     for (int ty = bounds.y0; ty < bounds.y1; ty += kTile) {
@@ -172,9 +179,12 @@ void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, float slo
                                                     static_cast<float>(std::max(cy - ty, ty1 - 1 - cy)));
             if (centre - spread > reach) continue;
             const bool within = centre + spread < -reach;
+            if (within && !(inside.a > 0.0f)) continue;
             for (int y = ty; y < ty1; ++y) {
                 for (int x = tx; x < tx1; ++x) {
-                    const Color c = within ? inside : profile.At(distance(x, y));
+                    const float d = within ? -reach - 1.0f : distance(x, y);
+                    if (d > reach) continue;
+                    const Color c = d < -reach ? inside : profile.At(d);
                     if (c.a > 0.0f) Blend(x, y, c.r, c.g, c.b, c.a);
                 }
             }
@@ -232,7 +242,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 
 void Canvas::Background(Color color) {
     const float ca = color.a;
-    for (std::size_t i = 0; i < buffer.size(); i += 4) {
+    for (std::size_t i = 0; i < values; i += 4) {
         const float keep = 1.0f - buffer[i + 3];
         buffer[i] += color.r * ca * keep;
         buffer[i + 1] += color.g * ca * keep;

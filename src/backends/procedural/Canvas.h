@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "backends/procedural/Affine.h"
@@ -54,7 +56,13 @@ private:
     int height;
     float unitPixels;
     std::vector<Affine> stack;
-    std::vector<float> buffer;  // premultiplied RGBA, rows from the top
+    struct Release {
+        void operator()(float* values) const;
+    };
+    // Premultiplied RGBA, rows from the top. Taken zeroed from the system, which maps the pages of
+    // a large picture only where something is painted.
+    std::size_t values;
+    std::unique_ptr<float[], Release> buffer;
 };
 
 }  // namespace twintilt
