@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <limits>
 
 #include "backends/procedural/ShapeProfile.h"
@@ -113,15 +111,11 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
       unitPixels(pixelsPerUnit),
-      values(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4),
-      buffer(static_cast<float*>(std::calloc(values, sizeof(float)))) {
-    if (!buffer) throw std::bad_alloc();
+      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
 }
-
-void Canvas::Release::operator()(float* released) const { std::free(released); }
 
 Vector2 Canvas::HalfExtent() const {
     return {static_cast<float>(width) * 0.5f / unitPixels, static_cast<float>(height) * 0.5f / unitPixels};
@@ -242,7 +236,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 
 void Canvas::Background(Color color) {
     const float ca = color.a;
-    for (std::size_t i = 0; i < values; i += 4) {
+    for (std::size_t i = 0; i < buffer.size(); i += 4) {
         const float keep = 1.0f - buffer[i + 3];
         buffer[i] += color.r * ca * keep;
         buffer[i + 1] += color.g * ca * keep;

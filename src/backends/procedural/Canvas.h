@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "backends/procedural/Affine.h"
 #include "backends/procedural/Image.h"
 #include "backends/procedural/Shape.h"
+#include "backends/procedural/ZeroedFloats.h"
 
 namespace twintilt {
 
@@ -56,13 +55,7 @@ private:
     int height;
     float unitPixels;
     std::vector<Affine> stack;
-    struct Release {
-        void operator()(float* values) const;
-    };
-    // Premultiplied RGBA, rows from the top. Taken zeroed from the system, which maps the pages of
-    // a large picture only where something is painted.
-    std::size_t values;
-    std::unique_ptr<float[], Release> buffer;
+    ZeroedFloats buffer;  // premultiplied RGBA, rows from the top
 };
 
 }  // namespace twintilt
