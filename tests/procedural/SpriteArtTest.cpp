@@ -143,5 +143,18 @@ TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {
     EXPECT_FLOAT_EQ(art.size.x, 200.0f);
 }
 
+// The renderer keeps atlas room for pictures before drawing them, by the size it is told.
+TEST(SpriteArt, PictureSizeIsTheSizeOfWhatIsDrawn) {
+    for (const Named& named : kFrames) {
+        for (const Vector2 size : {Vector2{1.3f, 0.7f}, Vector2{0.01f, 3.0f}, Vector2{120.0f, 30.0f}}) {
+            const Art art = SpriteArt::Draw("fx", named.frame, size);
+            const SpriteArt::Pixels pixels = SpriteArt::PictureSize(named.frame, size);
+            EXPECT_EQ(pixels.width, art.image.Width()) << named.frame << " at " << size.x << " x " << size.y;
+            EXPECT_EQ(pixels.height, art.image.Height())
+                << named.frame << " at " << size.x << " x " << size.y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace twintilt

@@ -60,7 +60,8 @@ void ArtCache::Expect(const SpriteCollection& collection) {
     for (const SpriteFrame& frame : collection.frames) {
         expected.push_back({&collection, collection.name, frame.name, frame.size});
         const std::uint64_t key = SpriteKey(&collection, frame.name, frame.size);
-        if (sprites.contains(key) || kept.contains(key) || SpriteArt::Shapes(frame.name, frame.size)) continue;
+        if (sprites.contains(key) || kept.contains(key) || SpriteArt::Shapes(frame.name, frame.size))
+            continue;
         const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.name, frame.size);
         if (const auto place = atlas.Reserve(pixels.width, pixels.height)) kept.emplace(key, *place);
     }

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/procedural/CharacterPose.h"
 #include "backends/gles2/GlTexture.h"
 #include "backends/gles2/SketchMesh.h"
 #include "backends/gles2/TextureAtlas.h"
 #include "backends/gles2/VisibleRegion.h"
+#include "backends/procedural/CharacterPose.h"
 #include "core/Vector2.h"
 
 namespace twintilt {

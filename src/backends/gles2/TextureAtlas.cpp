@@ -44,17 +44,19 @@ std::optional<TextureAtlas::Place> TextureAtlas::Reserve(int width, int height) 
         pages.back().AllocateBlank(pageSide, pageSide);
     }
     const auto side = static_cast<float>(pageSide);
-    return Place{pages[static_cast<std::size_t>(spot->page)].Id(),
-                 {static_cast<float>(spot->x + 1) / side, static_cast<float>(spot->y + 1) / side,
-                  static_cast<float>(spot->x + 1 + width) / side, static_cast<float>(spot->y + 1 + height) / side},
-                 *spot,
-                 width,
-                 height};
+    return Place{
+        pages[static_cast<std::size_t>(spot->page)].Id(),
+        {static_cast<float>(spot->x + 1) / side, static_cast<float>(spot->y + 1) / side,
+         static_cast<float>(spot->x + 1 + width) / side, static_cast<float>(spot->y + 1 + height) / side},
+        *spot,
+        width,
+        height};
 }
 
 bool TextureAtlas::Fill(const Place& place, const Image& image) {
     if (image.Width() != place.width || image.Height() != place.height) return false;
-    pages[static_cast<std::size_t>(place.spot.page)].UploadPart(place.spot.x, place.spot.y, WithEdgeBorder(image));
+    pages[static_cast<std::size_t>(place.spot.page)].UploadPart(place.spot.x, place.spot.y,
+                                                                WithEdgeBorder(image));
     return true;
 }
 

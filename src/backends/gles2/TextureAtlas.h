@@ -23,7 +23,7 @@ public:
 
     struct Place {
         unsigned texture = 0;
-        UvRect area;  // the picture's texels, in the texture's coordinates
+        UvRect area;             // the picture's texels, in the texture's coordinates
         ShelfPacker::Spot spot;  // where its border starts on its page
         int width = 0, height = 0;
     };

@@ -22,9 +22,9 @@ std::uint32_t Bits(Image::Pixel pixel) {
 // What the texels of a rectangle hold, gathered with bitwise operations alone, so that a large
 // picture is read at memory speed.
 struct Texels {
-    std::uint32_t any = 0;      // or of all: 0 when every texel is clear
-    std::uint32_t all = ~0u;    // and of all: holds the alpha bits when every texel is opaque
-    std::uint32_t unlike = 0;   // or of each xor the first texel: 0 when all are alike
+    std::uint32_t any = 0;     // or of all: 0 when every texel is clear
+    std::uint32_t all = ~0u;   // and of all: holds the alpha bits when every texel is opaque
+    std::uint32_t unlike = 0;  // or of each xor the first texel: 0 when all are alike
 
     void Add(const std::uint8_t* row, int from, int to, std::uint32_t first) {
         for (int x = from; x < to; ++x) {

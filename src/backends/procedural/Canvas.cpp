@@ -30,7 +30,8 @@ Vector2 PixelCentre(int x, int y) { return {static_cast<float>(x) + 0.5f, static
 // squares bounds (with a little to spare for rounding).
 float Slope(const Affine& inverse, float scale) {
     return std::fabs(scale) * 1.01f *
-           std::sqrt(inverse.a * inverse.a + inverse.b * inverse.b + inverse.c * inverse.c + inverse.d * inverse.d);
+           std::sqrt(inverse.a * inverse.a + inverse.b * inverse.b + inverse.c * inverse.c +
+                     inverse.d * inverse.d);
 }
 
 float RoundRectDistance(Vector2 p, const RoundRect& r) {
@@ -193,16 +194,17 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
     if (const auto* circle = std::get_if<Circle>(&shape)) {
         const Affine inverse = t.Inverse();
         const Vector2 r{circle->radius, circle->radius};
-        Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale, Slope(inverse, scale),
-              [&](int x, int y) {
+        Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale,
+              Slope(inverse, scale), [&](int x, int y) {
                   return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) *
                          scale;
               });
     } else if (const auto* rect = std::get_if<RoundRect>(&shape)) {
         const Affine inverse = t.Inverse();
         Paint(PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
-              Slope(inverse, scale),
-              [&](int x, int y) { return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale; });
+              Slope(inverse, scale), [&](int x, int y) {
+                  return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale;
+              });
     } else {
         const Path& path = std::get<Path>(shape);
         PathField flat;

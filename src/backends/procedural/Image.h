@@ -54,7 +54,8 @@ inline Image::Pixel Image::Pixel::Of(float r, float g, float b, float a) {
     // exact in double for every value up to 255. NaN gives 0.
     auto byte = [](float v) {
         const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
-        return static_cast<std::uint8_t>(scaled > 0.0f ? static_cast<int>(static_cast<double>(scaled) + 0.5) : 0);
+        return static_cast<std::uint8_t>(scaled > 0.0f ? static_cast<int>(static_cast<double>(scaled) + 0.5)
+                                                       : 0);
     };
     const float alpha = std::clamp(a, 0.0f, 1.0f);
     return {byte(std::min(r, alpha)), byte(std::min(g, alpha)), byte(std::min(b, alpha)), byte(alpha)};
