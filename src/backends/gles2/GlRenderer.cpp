@@ -309,7 +309,11 @@ void GlRenderer::RenderCamera(Scene& scene, Camera& camera) {
     currentProgram = nullptr;
     if (camera.clearColor)
         clearedTo = Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f};
+    // Nothing drawn into a target the later cameras cover whole is seen (nor its art drawn).
+    const bool covered =
+        target && (target->drawn.x0 >= target->drawn.x1 || target->drawn.y0 >= target->drawn.y1);
     for (Renderer* renderer : renderList.For(scene, camera)) {
+        if (covered) break;
         Draw(*renderer);
         clearedTo.reset();
     }
