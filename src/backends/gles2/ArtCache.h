@@ -40,16 +40,18 @@ public:
 
     static constexpr float kPosesPerSecond = 24.0f;
     static constexpr std::size_t kMaxPoses = 768;
-    // About a millisecond each for the game's characters.
+    // Up to a millisecond each for the game's characters.
     static constexpr int kNewPosesPerFrame = 4;
     // Sprite texels drawn in a frame, asked for or expected, after which expected frames wait for
-    // the next: a few milliseconds of drawing. A picture is always drawn whole.
-    static constexpr long kTexelsPerFrame = 1'000'000;
+    // the next: about 5 ms of drawing. A picture is always drawn whole, so the few full-screen
+    // ones take a frame each.
+    static constexpr long kTexelsPerFrame = 250'000;
 
     void BeginFrame(long frame);
     [[nodiscard]] const Entry& Sprite(const SpriteCollection* collection, std::string_view collectionName,
                                       std::string_view frame, Vector2 size);
-    // Queues every frame of `collection` to be drawn before it is asked for.
+    // Queues every frame of `collection` to be drawn before it is asked for, and keeps atlas room
+    // for each in that order.
     void Expect(const SpriteCollection& collection);
     // Draws expected frames while this frame's texels last.
     void DrawExpected();
