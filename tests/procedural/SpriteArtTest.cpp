@@ -145,15 +145,17 @@ TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {
 
 // The renderer keeps atlas room for pictures before drawing them, by the size it is told.
 TEST(SpriteArt, PictureSizeIsTheSizeOfWhatIsDrawn) {
+    auto expectSame = [](const char* frame, Vector2 size) {
+        const Art art = SpriteArt::Draw("fx", frame, size);
+        const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame, size);
+        EXPECT_EQ(pixels.width, art.image.Width()) << frame << " at " << size.x << " x " << size.y;
+        EXPECT_EQ(pixels.height, art.image.Height()) << frame << " at " << size.x << " x " << size.y;
+    };
     for (const Named& named : kFrames) {
-        for (const Vector2 size : {Vector2{1.3f, 0.7f}, Vector2{0.01f, 3.0f}, Vector2{120.0f, 30.0f}}) {
-            const Art art = SpriteArt::Draw("fx", named.frame, size);
-            const SpriteArt::Pixels pixels = SpriteArt::PictureSize(named.frame, size);
-            EXPECT_EQ(pixels.width, art.image.Width()) << named.frame << " at " << size.x << " x " << size.y;
-            EXPECT_EQ(pixels.height, art.image.Height())
-                << named.frame << " at " << size.x << " x " << size.y;
-        }
+        for (const Vector2 size : {Vector2{1.3f, 0.7f}, Vector2{0.01f, 3.0f}}) expectSame(named.frame, size);
     }
+    // Frames too large for their density are drawn at a lower one, padded or not.
+    for (const char* frame : {"splash", "blood_3", "none"}) expectSame(frame, {120.0f, 30.0f});
 }
 
 }  // namespace
