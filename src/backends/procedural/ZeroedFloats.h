@@ -4,9 +4,9 @@
 
 namespace twintilt {
 
-// A fixed number of floats, all 0, taken from the system as they are: its pages are mapped only
-// where they are written, in large pages where Linux offers them, so a large picture costs few
-// page faults. Throws std::bad_alloc when there is no memory.
+// A fixed number of floats, all 0, taken zeroed from the system rather than cleared: the pages of
+// a large block are mapped only where they are written, so a large picture with little on it
+// costs little memory. Throws std::bad_alloc when there is no memory.
 class ZeroedFloats {
 public:
     explicit ZeroedFloats(std::size_t count);
