@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "backends/procedural/Canvas.h"
+#include "backends/procedural/Palette.h"
 #include "backends/procedural/SpriteArt.h"
 #include "procedural/ImageMetrics.h"
 
@@ -156,6 +160,16 @@ TEST(SpriteArt, PictureSizeIsTheSizeOfWhatIsDrawn) {
     }
     // Frames too large for their density are drawn at a lower one, padded or not.
     for (const char* frame : {"splash", "blood_3", "none"}) expectSame(frame, {120.0f, 30.0f});
+}
+
+// Solid frames are made without a canvas; they must be what painting their colour gives.
+TEST(SpriteArt, SolidFramesAreTheirColourPaintedOverNothing) {
+    for (const char* frame : {"block", "black", "fullscreen"}) {
+        const Art art = SpriteArt::Draw("ui", frame, {2.0f, 1.0f});
+        Canvas canvas(art.image.Width(), art.image.Height(), SpriteArt::kPixelsPerUnit);
+        canvas.Background(std::string_view(frame) == "black" ? Color::Black() : Palette::kWhite);
+        EXPECT_TRUE(art.image == canvas.ToImage()) << frame;
+    }
 }
 
 }  // namespace

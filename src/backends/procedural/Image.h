@@ -18,6 +18,7 @@ public:
 
     Image() = default;
     Image(int width, int height);
+    Image(int width, int height, Pixel fill);
 
     [[nodiscard]] int Width() const { return width; }
     [[nodiscard]] int Height() const { return height; }

@@ -109,9 +109,16 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
     if (kind == Kind::Empty) return {Image(1, 1), total};
 
     const Pixels pixels = PixelsOf(kind, layout);
+    const std::string name = ArtName::Lower(frame);
+    if (kind == Kind::Solid) {
+        // One colour edge to edge, as painting it over nothing leaves it, without a canvas (some
+        // of these fill the screen).
+        const Color c = ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite;
+        return {Image(pixels.width, pixels.height, Image::Pixel::Of(c.r * c.a, c.g * c.a, c.b * c.a, c.a)),
+                total};
+    }
     Canvas canvas(pixels.width, pixels.height, layout.density);
     const Vector2 half = layout.half;
-    const std::string name = ArtName::Lower(frame);
     switch (kind) {
         case Kind::Digit:
             UiArt::Digit(canvas, name == "dot" ? '.' : name[0], half);
@@ -154,9 +161,6 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             break;
         case Kind::EdgeFade:
             UiArt::EdgeFade(canvas, half);
-            break;
-        case Kind::Solid:
-            UiArt::Solid(canvas, ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite);
             break;
         case Kind::PauseIcon:
             UiArt::PauseIcon(canvas, half);
@@ -207,6 +211,7 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             GoreArt::Fallback(canvas, name, half);
             break;
         case Kind::Empty:
+        case Kind::Solid:
             break;
     }
     return {canvas.ToImage(), total};
