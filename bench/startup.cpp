@@ -7,7 +7,10 @@
 // The window benchmark runs on the X server the window tests use: our own Xvfb when it is
 // installed, else $DISPLAY; with neither it is left out, and says so.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,17 +85,25 @@ struct WindowGame {
     }
 };
 
+// Each start-up in a process of its own, as the game starts, which also keeps SDL from being
+// started and stopped many times over in one process. The child's exit is part of the time.
 void BM_WindowToTheFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        auto game = std::make_unique<WindowGame>();
-        std::string error;
-        if (!game->ToTheFirstFrame(error)) {
-            state.SkipWithError(("cannot open the game's window: " + error).c_str());
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            WindowGame game;
+            std::string error;
+            _exit(game.ToTheFirstFrame(error) ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game's window did not open or draw its first frame");
             return;
         }
-        state.PauseTiming();
-        game.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -106,12 +117,12 @@ int main(int argc, char** argv) {
     if (x.display.empty()) {
         std::cerr << "bench_startup: no window benchmark without an X server: " << x.whyNot << "\n";
     } else {
+        // The video driver is SDL's choice, as it is for the game.
         setenv("DISPLAY", x.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         benchmark::RegisterBenchmark("BM_WindowToTheFirstFrame", twintilt::BM_WindowToTheFirstFrame)
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(10);
     }
     benchmark::RunSpecifiedBenchmarks();
