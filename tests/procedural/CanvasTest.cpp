@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "backends/procedural/Affine.h"
 #include "backends/procedural/Canvas.h"
+#include "backends/procedural/ShapeProfile.h"
 
 namespace twintilt {
 namespace {
@@ -67,6 +74,63 @@ TEST(Canvas, PremultipliedPixelsNeverExceedTheirAlpha) {
         ASSERT_LE(p.r, p.a);
         ASSERT_LE(p.g, p.a);
         ASSERT_LE(p.b, p.a);
+    }
+}
+
+// The canvas skips whole tiles beyond a shape's reach; every pixel must still get what its own
+// distance gives. Shapes under a turn and an uneven stretch, whose distances change at different
+// rates along the axes, against distances worked out pixel by pixel here.
+TEST(Canvas, TilesBeyondAShapesReachGetWhatEachPixelWould) {
+    constexpr int kSide = 300;
+    constexpr float kPixelsPerUnit = 10.0f;
+    struct Case {
+        const char* what;
+        Shape shape;
+        Style style;
+        // The distance of a point in the shape's own units to its outline, in those units.
+        std::function<double(double, double)> distance;
+    };
+    const Case cases[] = {
+        {"a neon ring", Circle{{0.5f, -0.5f}, 4.0f}, Style::Neon(Color{0, 1, 1, 1}, 0.2f, 0.8f),
+         [](double x, double y) { return std::hypot(x - 0.5, y + 0.5) - 4.0; }},
+        {"a filled glowing disc", Circle{{0, 0}, 3.0f},
+         Style::NeonFilled(Color{0.2f, 0, 0.3f, 0.8f}, Color::White(), 0.1f, 1.0f),
+         [](double x, double y) { return std::hypot(x, y) - 3.0; }},
+        {"a filled plate", RoundRect{{0, 0}, {4.0f, 2.0f}, 0.5f}, Style::Filled(Color{1, 0.5f, 0, 1}),
+         [](double x, double y) {
+             const double qx = std::fabs(x) - 4.0 + 0.5, qy = std::fabs(y) - 2.0 + 0.5;
+             return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - 0.5;
+         }},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(kSide, kSide, kPixelsPerUnit);
+        canvas.Rotate(0.7f);
+        canvas.Scale(2.5f, 0.6f);
+        canvas.Draw(c.shape, c.style);
+        const Image image = canvas.ToImage();
+        const Affine toPixels = Affine{kPixelsPerUnit, 0, 0, -kPixelsPerUnit, kSide * 0.5f, kSide * 0.5f}
+                                    .Then(Affine::Rotation(0.7f))
+                                    .Then(Affine::Scaling(2.5f, 0.6f));
+        const Affine toUnits = toPixels.Inverse();
+        const float scale = toPixels.LengthScale();
+        const ShapeProfile profile(c.style, scale);
+        const float halfStroke = c.style.strokeWidth * 0.5f * scale;
+        int painted = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const Vector2 at =
+                    toUnits.Apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const auto d = static_cast<float>(c.distance(at.x, at.y) * scale);
+                // Where the glow starts the colour jumps; rounding may put a pixel either side.
+                const float outline = c.style.strokeWidth > 0.0f ? std::fabs(d) - halfStroke : d;
+                if (std::fabs(outline + 0.5f) < 0.01f) continue;
+                const int expected = static_cast<int>(std::lround(profile.At(d).a * 255.0f));
+                ASSERT_NEAR(image.At(x, y).a, expected, 2) << c.what << " at " << x << ", " << y;
+                painted += expected > 0;
+            }
+        }
+        EXPECT_GT(painted, kSide * 4) << c.what;
+        EXPECT_LT(painted, kSide * kSide) << c.what;
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "backends/procedural/Canvas.h"
+#include "backends/procedural/Palette.h"
 #include "backends/procedural/SpriteArt.h"
 #include "procedural/ImageMetrics.h"
 
@@ -141,6 +145,31 @@ TEST(SpriteArt, HugeFramesAreDrawnWithinTheTextureLimit) {
     EXPECT_LE(art.image.Width(), SpriteArt::kMaxSide);
     EXPECT_LE(art.image.Height(), SpriteArt::kMaxSide);
     EXPECT_FLOAT_EQ(art.size.x, 200.0f);
+}
+
+// The renderer keeps atlas room for pictures before drawing them, by the size it is told.
+TEST(SpriteArt, PictureSizeIsTheSizeOfWhatIsDrawn) {
+    auto expectSame = [](const char* frame, Vector2 size) {
+        const Art art = SpriteArt::Draw("fx", frame, size);
+        const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame, size);
+        EXPECT_EQ(pixels.width, art.image.Width()) << frame << " at " << size.x << " x " << size.y;
+        EXPECT_EQ(pixels.height, art.image.Height()) << frame << " at " << size.x << " x " << size.y;
+    };
+    for (const Named& named : kFrames) {
+        for (const Vector2 size : {Vector2{1.3f, 0.7f}, Vector2{0.01f, 3.0f}}) expectSame(named.frame, size);
+    }
+    // Frames too large for their density are drawn at a lower one, padded or not.
+    for (const char* frame : {"splash", "blood_3", "none"}) expectSame(frame, {120.0f, 30.0f});
+}
+
+// Solid frames are made without a canvas; they must be what painting their colour gives.
+TEST(SpriteArt, SolidFramesAreTheirColourPaintedOverNothing) {
+    for (const char* frame : {"block", "black", "fullscreen"}) {
+        const Art art = SpriteArt::Draw("ui", frame, {2.0f, 1.0f});
+        Canvas canvas(art.image.Width(), art.image.Height(), SpriteArt::kPixelsPerUnit);
+        canvas.Background(std::string_view(frame) == "black" ? Color::Black() : Palette::kWhite);
+        EXPECT_TRUE(art.image == canvas.ToImage()) << frame;
+    }
 }
 
 }  // namespace

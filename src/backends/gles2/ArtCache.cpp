@@ -1,7 +1,6 @@
 #include "backends/gles2/ArtCache.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -37,16 +36,45 @@ private:
     std::uint64_t hash = 14695981039346656037ull;
 };
 
+long Texels(const Image& image) { return static_cast<long>(image.Width()) * image.Height(); }
+
+std::uint64_t SpriteKey(std::string_view collectionName, std::string_view frame, Vector2 size) {
+    return KeyHash().Add(collectionName).Add(frame).Add(size.x).Add(size.y).Value();
+}
+
 }  // namespace
 
 void ArtCache::BeginFrame(long frame) {
     currentFrame = frame;
-    spentThisFrame = 0.0;
+    texelsThisFrame = 0;
+    posesThisFrame = 0;
+}
+
+void ArtCache::Expect(const DrawSheet& sheet) {
+    for (const DrawSheet::Frame& frame : sheet.frames) {
+        expected.push_back({sheet.name, frame.name, frame.size});
+        const std::uint64_t key = SpriteKey(sheet.name, frame.name, frame.size);
+        if (sprites.contains(key) || kept.contains(key) || SpriteArt::Shapes(frame.name, frame.size))
+            continue;
+        const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.name, frame.size);
+        if (const auto place = atlas.Reserve(pixels.width, pixels.height)) kept.emplace(key, *place);
+    }
+}
+
+void ArtCache::DrawExpected() {
+    while (nextExpected < expected.size() && texelsThisFrame < kTexelsPerFrame) {
+        const ExpectedFrame& next = expected[nextExpected++];
+        (void)Sprite(next.collectionName, next.frame, next.size);
+    }
+    if (nextExpected == expected.size()) {
+        expected.clear();
+        nextExpected = 0;
+    }
 }
 
 const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::string_view frame,
                                         Vector2 size) {
-    const std::uint64_t key = KeyHash().Add(collectionName).Add(frame).Add(size.x).Add(size.y).Value();
+    const std::uint64_t key = SpriteKey(collectionName, frame, size);
     auto found = sprites.find(key);
     if (found == sprites.end()) {
         Entry entry;
@@ -56,11 +84,20 @@ const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::st
             if (entry.shapes) {
                 entry.own.Upload(entry.shapes->Profiles());
                 entry.texture = entry.own.Id();
+                texelsThisFrame += Texels(entry.shapes->Profiles());
             }
         }
         if (!entry.shapes) {
             const Art art = SpriteArt::Draw(collectionName, frame, size);
-            if (const auto place = atlas.Add(art.image)) {
+            texelsThisFrame += Texels(art.image);
+            std::optional<TextureAtlas::Place> place;
+            if (const auto room = kept.find(key); room != kept.end()) {
+                if (atlas.Fill(room->second, art.image)) place = room->second;
+                kept.erase(room);
+            } else {
+                place = atlas.Add(art.image);
+            }
+            if (place) {
                 entry.texture = place->texture;
                 entry.area = place->area;
             } else {
@@ -87,13 +124,13 @@ const ArtCache::Entry* ArtCache::Pose(int owner, const CharacterPose& pose) {
                                   .Value();
     auto found = poses.find(key);
     if (found == poses.end()) {
-        if (spentThisFrame >= kPoseBudgetSeconds) {
+        if (posesThisFrame >= kNewPosesPerFrame) {
             const auto previous = lastPose.find(owner);
             if (previous == lastPose.end()) return nullptr;
             const auto shown = poses.find(previous->second);
             return shown == poses.end() ? nullptr : &shown->second;
         }
-        const auto start = std::chrono::steady_clock::now();
+        ++posesThisFrame;
         const Art art = CharacterArt::Draw(pose);
         Entry entry;
         entry.own.Upload(art.image);
@@ -101,7 +138,6 @@ const ArtCache::Entry* ArtCache::Pose(int owner, const CharacterPose& pose) {
         entry.size = art.size;
         entry.visible = VisibleRegion::Of(art.image);
         found = poses.emplace(key, std::move(entry)).first;
-        spentThisFrame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (poses.size() > kMaxPoses) {
             found->second.lastUsed = currentFrame;
             EvictOldPoses();

@@ -2,24 +2,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "backends/procedural/CharacterPose.h"
 #include "backends/gles2/GlTexture.h"
 #include "backends/gles2/SketchMesh.h"
 #include "backends/gles2/TextureAtlas.h"
 #include "backends/gles2/VisibleRegion.h"
+#include "backends/procedural/CharacterPose.h"
 #include "core/Vector2.h"
+#include "platform/DrawList.h"
 
 namespace twintilt {
 
 // Textures made from the procedural art, drawn the first time they are asked for and kept.
 // Sprite frames are kept for the run: the small ones together in an atlas, and the frames better
-// drawn as shapes as quads instead. Character poses are kept per quantised time step; drawing new
-// poses takes at most a few milliseconds a frame (a renderer whose new pose must wait shows its
-// previous one), and the least recently shown poses go when there are too many.
+// drawn as shapes as quads instead. Frames expected to be shown are drawn ahead of their first
+// use, a share each frame. Character poses are kept per quantised time step; a frame draws at
+// most a few new poses (a renderer whose new pose must wait shows its previous one), and the
+// least recently shown poses go when there are too many. What a frame draws depends only on
+// what it is asked for, never on how fast the machine is.
 class ArtCache {
 public:
     struct Entry {
@@ -35,24 +39,47 @@ public:
 
     static constexpr float kPosesPerSecond = 24.0f;
     static constexpr std::size_t kMaxPoses = 768;
-    static constexpr double kPoseBudgetSeconds = 0.006;
+    // Up to a millisecond each for the game's characters.
+    static constexpr int kNewPosesPerFrame = 4;
+    // Sprite texels drawn in a frame, asked for or expected, after which expected frames wait for
+    // the next: about 5 ms of drawing. A picture is always drawn whole, so the few full-screen
+    // ones take a frame each.
+    static constexpr long kTexelsPerFrame = 250'000;
 
     void BeginFrame(long frame);
     [[nodiscard]] const Entry& Sprite(std::string_view collectionName, std::string_view frame, Vector2 size);
-    // The texture of `pose` (its time already quantised), or what `owner` showed last while the
-    // budget is spent; null when there is neither.
+    // Queues every frame of `sheet` to be drawn before it is asked for, and keeps atlas room
+    // for each in that order.
+    void Expect(const DrawSheet& sheet);
+    // Draws expected frames while this frame's texels last.
+    void DrawExpected();
+    // The texture of `pose` (its time already quantised), or what `owner` showed last once this
+    // frame's new poses are drawn; null when there is neither.
     [[nodiscard]] const Entry* Pose(int owner, const CharacterPose& pose);
     [[nodiscard]] std::size_t PoseCount() const { return poses.size(); }
+    [[nodiscard]] std::size_t SpriteCount() const { return sprites.size(); }
+    [[nodiscard]] std::size_t ExpectedLeft() const { return expected.size() - nextExpected; }
 
 private:
+    struct ExpectedFrame {
+        std::string collectionName, frame;
+        Vector2 size;
+    };
+
     void EvictOldPoses();
 
     TextureAtlas atlas;
     std::unordered_map<std::uint64_t, Entry> sprites;
+    // Atlas room kept for expected frames not drawn yet: they lie where they would if all were
+    // drawn at once in the order expected.
+    std::unordered_map<std::uint64_t, TextureAtlas::Place> kept;
     std::unordered_map<std::uint64_t, Entry> poses;
     std::unordered_map<int, std::uint64_t> lastPose;
+    std::vector<ExpectedFrame> expected;
+    std::size_t nextExpected = 0;
     long currentFrame = 0;
-    double spentThisFrame = 0.0;
+    long texelsThisFrame = 0;
+    int posesThisFrame = 0;
 };
 
 }  // namespace twintilt

@@ -113,6 +113,7 @@ void GlRenderer::Render(const DrawList& list) {
 
 void GlRenderer::FinishFrame() {
     batch.Flush();
+    art.DrawExpected();
     if (!screenClearPending) return;
     BindScreen();
     PrepareScreen(false);
@@ -196,10 +197,7 @@ GlRenderer::Target* GlRenderer::BindTarget(const DrawPass& pass) {
 void GlRenderer::Warm(const DrawList& list) {
     if (warmed) return;
     warmed = true;
-    for (const DrawSheet& sheet : list.sheets) {
-        for (const DrawSheet::Frame& frameOf : sheet.frames)
-            (void)art.Sprite(sheet.name, frameOf.name, frameOf.size);
-    }
+    for (const DrawSheet& sheet : list.sheets) art.Expect(sheet);
 }
 
 void GlRenderer::RenderCamera(std::size_t index) {
@@ -218,7 +216,11 @@ void GlRenderer::RenderCamera(std::size_t index) {
     view = View{pass.view};
     currentProgram = nullptr;
     if (pass.clear) clearedTo = Color{pass.background.r, pass.background.g, pass.background.b, 1.0f};
+    // Nothing drawn into a target the later cameras cover whole is seen (nor its art drawn).
+    const bool covered =
+        target && (target->drawn.x0 >= target->drawn.x1 || target->drawn.y0 >= target->drawn.y1);
     for (std::uint32_t i = pass.first; i < pass.first + pass.count; ++i) {
+        if (covered) break;
         Draw(frame->records[i]);
         clearedTo.reset();
     }

@@ -24,27 +24,40 @@ Image WithEdgeBorder(const Image& image) {
 }  // namespace
 
 std::optional<TextureAtlas::Place> TextureAtlas::Add(const Image& image) {
-    if (image.Empty() || image.Width() > kMaxPictureSide || image.Height() > kMaxPictureSide) return std::nullopt;
+    const auto place = Reserve(image.Width(), image.Height());
+    if (place && Fill(*place, image)) return place;
+    return std::nullopt;
+}
+
+std::optional<TextureAtlas::Place> TextureAtlas::Reserve(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
     if (!packer) {
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
         pageSide = std::min(kMaxPageSide, static_cast<int>(largest));
         packer = std::make_unique<ShelfPacker>(pageSide);
     }
-    const Image bordered = WithEdgeBorder(image);
-    const auto spot = packer->Place(bordered.Width(), bordered.Height());
+    const auto spot = packer->Place(width + 2, height + 2);
     if (!spot) return std::nullopt;
     while (static_cast<int>(pages.size()) <= spot->page) {
         pages.emplace_back();
         pages.back().AllocateBlank(pageSide, pageSide);
     }
-    GlTexture& page = pages[static_cast<std::size_t>(spot->page)];
-    page.UploadPart(spot->x, spot->y, bordered);
     const auto side = static_cast<float>(pageSide);
-    return Place{page.Id(),
-                 {static_cast<float>(spot->x + 1) / side, static_cast<float>(spot->y + 1) / side,
-                  static_cast<float>(spot->x + 1 + image.Width()) / side,
-                  static_cast<float>(spot->y + 1 + image.Height()) / side}};
+    return Place{
+        pages[static_cast<std::size_t>(spot->page)].Id(),
+        {static_cast<float>(spot->x + 1) / side, static_cast<float>(spot->y + 1) / side,
+         static_cast<float>(spot->x + 1 + width) / side, static_cast<float>(spot->y + 1 + height) / side},
+        *spot,
+        width,
+        height};
+}
+
+bool TextureAtlas::Fill(const Place& place, const Image& image) {
+    if (image.Width() != place.width || image.Height() != place.height) return false;
+    pages[static_cast<std::size_t>(place.spot.page)].UploadPart(place.spot.x, place.spot.y,
+                                                                WithEdgeBorder(image));
+    return true;
 }
 
 }  // namespace twintilt

@@ -23,11 +23,19 @@ public:
 
     struct Place {
         unsigned texture = 0;
-        UvRect area;  // the picture's texels, in the texture's coordinates
+        UvRect area;             // the picture's texels, in the texture's coordinates
+        ShelfPacker::Spot spot;  // where its border starts on its page
+        int width = 0, height = 0;
     };
 
     // Where `image` was put; nothing for an empty or large image. Needs a current GL context.
     [[nodiscard]] std::optional<Place> Add(const Image& image);
+    // Keeps room for a picture of this size, so that pictures drawn in any order lie where they
+    // would if drawn in the order their room was kept (where a picture lies changes how the
+    // driver rounds its filtering); nothing for an empty or large size.
+    [[nodiscard]] std::optional<Place> Reserve(int width, int height);
+    // Puts `image` in its room; false, leaving the room empty, when it is not of the size reserved.
+    [[nodiscard]] bool Fill(const Place& place, const Image& image);
 
 private:
     int pageSide = 0;

@@ -25,6 +25,15 @@ float SegmentDistance(Vector2 p, const Segment& s) {
 
 Vector2 PixelCentre(int x, int y) { return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; }
 
+// How much a distance measured in the space `inverse` maps pixels to, times `scale`, can change
+// from one pixel to the next: at most the map's largest stretch, which the root of the sum of its
+// squares bounds (with a little to spare for rounding).
+float Slope(const Affine& inverse, float scale) {
+    return std::fabs(scale) * 1.01f *
+           std::sqrt(inverse.a * inverse.a + inverse.b * inverse.b + inverse.c * inverse.c +
+                     inverse.d * inverse.d);
+}
+
 float RoundRectDistance(Vector2 p, const RoundRect& r) {
     const float radius = std::min({r.cornerRadius, r.halfSize.x, r.halfSize.y});
     const Vector2 q{std::fabs(p.x - r.center.x) - r.halfSize.x + radius,
@@ -103,7 +112,7 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
       unitPixels(pixelsPerUnit),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {
+      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
@@ -148,12 +157,32 @@ void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
 }
 
 template <typename Distance>
-void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Distance&& distance) {
+void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance) {
     const ShapeProfile profile(style, unitScale);
-    for (int y = bounds.y0; y < bounds.y1; ++y) {
-        for (int x = bounds.x0; x < bounds.x1; ++x) {
-            const Color c = profile.At(distance(x, y));
-            if (c.a > 0.0f) Blend(x, y, c.r, c.g, c.b, c.a);
+    // Beyond the profile's reach either way every pixel gets the same (nothing outside, the plain
+    // inside colour within), so those pixels skip the profile, and a tile lying wholly beyond it
+    // skips the distances too. A pixel to spare covers rounding.
+    const float reach = profile.Reach() + 1.0f;
+    const Color inside = profile.At(-reach);
+    for (int ty = bounds.y0; ty < bounds.y1; ty += kTile) {
+        const int ty1 = std::min(ty + kTile, bounds.y1);
+        for (int tx = bounds.x0; tx < bounds.x1; tx += kTile) {
+            const int tx1 = std::min(tx + kTile, bounds.x1);
+            const int cx = (tx + tx1) / 2, cy = (ty + ty1) / 2;
+            const float centre = distance(cx, cy);
+            const float spread = slope * std::hypot(static_cast<float>(std::max(cx - tx, tx1 - 1 - cx)),
+                                                    static_cast<float>(std::max(cy - ty, ty1 - 1 - cy)));
+            if (centre - spread > reach) continue;
+            const bool within = centre + spread < -reach;
+            if (within && !(inside.a > 0.0f)) continue;
+            for (int y = ty; y < ty1; ++y) {
+                for (int x = tx; x < tx1; ++x) {
+                    const float d = within ? -reach - 1.0f : distance(x, y);
+                    if (d > reach) continue;
+                    const Color c = d < -reach ? inside : profile.At(d);
+                    if (c.a > 0.0f) Blend(x, y, c.r, c.g, c.b, c.a);
+                }
+            }
         }
     }
 }
@@ -165,14 +194,17 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
     if (const auto* circle = std::get_if<Circle>(&shape)) {
         const Affine inverse = t.Inverse();
         const Vector2 r{circle->radius, circle->radius};
-        Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale, [&](int x, int y) {
-            return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) * scale;
-        });
+        Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale,
+              Slope(inverse, scale), [&](int x, int y) {
+                  return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) *
+                         scale;
+              });
     } else if (const auto* rect = std::get_if<RoundRect>(&shape)) {
         const Affine inverse = t.Inverse();
-        Paint(
-            PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
-            [&](int x, int y) { return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale; });
+        Paint(PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
+              Slope(inverse, scale), [&](int x, int y) {
+                  return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale;
+              });
     } else {
         const Path& path = std::get<Path>(shape);
         PathField flat;
@@ -198,7 +230,9 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
         if (flat.segments.empty()) return;
         const Bounds bounds = PixelBounds(lo, hi, margin);
         flat.Build(bounds.x0, bounds.y0, bounds.x1, bounds.y1, margin * scale);
-        Paint(bounds, style, scale, [&](int x, int y) { return flat.SignedDistance(x, y); });
+        // The field is capped far from the path, so it has no slope to bound it with.
+        Paint(bounds, style, scale, std::numeric_limits<float>::infinity(),
+              [&](int x, int y) { return flat.SignedDistance(x, y); });
     }
 }
 
@@ -220,6 +254,8 @@ Image Canvas::ToImage() const {
             const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                        static_cast<std::size_t>(x)) *
                                       4];
+            // Most of a large picture is clear, which the image already is.
+            if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
             image.Set(x, y, Image::Pixel::Of(px[0], px[1], px[2], px[3]));
         }
     }

@@ -5,6 +5,7 @@
 #include "backends/procedural/Affine.h"
 #include "backends/procedural/Image.h"
 #include "backends/procedural/Shape.h"
+#include "backends/procedural/ZeroedFloats.h"
 
 namespace twintilt {
 
@@ -40,8 +41,12 @@ private:
     struct Bounds {
         int x0, y0, x1, y1;
     };
+    static constexpr int kTile = 16;  // pixels a side
+
+    // Paints the pixels of `bounds` by their signed distance in pixels; `slope` bounds how much
+    // the distance changes per pixel moved (infinite when nothing bounds it).
     template <typename Distance>
-    void Paint(Bounds bounds, const Style& style, float unitScale, Distance&& distance);
+    void Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance);
     void Blend(int x, int y, float r, float g, float b, float a);
     [[nodiscard]] Bounds PixelBounds(Vector2 minUnits, Vector2 maxUnits, float marginUnits) const;
     [[nodiscard]] const Affine& Current() const { return stack.back(); }
@@ -50,7 +55,7 @@ private:
     int height;
     float unitPixels;
     std::vector<Affine> stack;
-    std::vector<float> buffer;  // premultiplied RGBA, rows from the top
+    ZeroedFloats buffer;  // premultiplied RGBA, rows from the top
 };
 
 }  // namespace twintilt

@@ -1,7 +1,6 @@
 #include "backends/procedural/Image.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace twintilt {
 
@@ -10,13 +9,10 @@ Image::Image(int w, int h)
       height(std::max(h, 0)),
       pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
-Image::Pixel Image::Pixel::Of(float r, float g, float b, float a) {
-    auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    const float alpha = std::clamp(a, 0.0f, 1.0f);
-    return {byte(std::min(r, alpha)), byte(std::min(g, alpha)), byte(std::min(b, alpha)), byte(alpha)};
-}
+Image::Image(int w, int h, Pixel fill)
+    : width(std::max(w, 0)),
+      height(std::max(h, 0)),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 int Image::CountVisible() const {
     return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](Pixel p) { return p.a != 0; }));

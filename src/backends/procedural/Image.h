@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
     Image() = default;
     Image(int width, int height);
+    Image(int width, int height, Pixel fill);
 
     [[nodiscard]] int Width() const { return width; }
     [[nodiscard]] int Height() const { return height; }
@@ -46,5 +48,18 @@ private:
 };
 
 static_assert(sizeof(Image::Pixel) == 4, "pixels are packed RGBA8");
+
+// Here, so that painters turning millions of channels into bytes have it inlined.
+inline Image::Pixel Image::Pixel::Of(float r, float g, float b, float a) {
+    // Rounds half away from zero as std::lround does, at a fraction of its cost: the sum is
+    // exact in double for every value up to 255. NaN gives 0.
+    auto byte = [](float v) {
+        const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        return static_cast<std::uint8_t>(scaled > 0.0f ? static_cast<int>(static_cast<double>(scaled) + 0.5)
+                                                       : 0);
+    };
+    const float alpha = std::clamp(a, 0.0f, 1.0f);
+    return {byte(std::min(r, alpha)), byte(std::min(g, alpha)), byte(std::min(b, alpha)), byte(alpha)};
+}
 
 }  // namespace twintilt

@@ -84,6 +84,17 @@ SpriteArt::Layout SpriteArt::LayoutOf(Kind kind, Vector2 size) {
             std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / std::max(total.x, total.y))};
 }
 
+SpriteArt::Pixels SpriteArt::PixelsOf(Kind kind, const Layout& layout) {
+    if (kind == Kind::Empty) return {1, 1};
+    return {std::max(1, static_cast<int>(std::lround(layout.total.x * layout.density))),
+            std::max(1, static_cast<int>(std::lround(layout.total.y * layout.density)))};
+}
+
+SpriteArt::Pixels SpriteArt::PictureSize(std::string_view frame, Vector2 size) {
+    const Kind kind = Classify(frame);
+    return PixelsOf(kind, LayoutOf(kind, size));
+}
+
 std::optional<SketchArt> SpriteArt::Shapes(std::string_view frame, Vector2 size) {
     const Kind kind = Classify(frame);
     if (kind != Kind::ArenaFloor) return std::nullopt;
@@ -97,10 +108,17 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
     const Vector2 total = layout.total;
     if (kind == Kind::Empty) return {Image(1, 1), total};
 
-    Canvas canvas(std::max(1, static_cast<int>(std::lround(total.x * layout.density))),
-                  std::max(1, static_cast<int>(std::lround(total.y * layout.density))), layout.density);
-    const Vector2 half = layout.half;
+    const Pixels pixels = PixelsOf(kind, layout);
     const std::string name = ArtName::Lower(frame);
+    if (kind == Kind::Solid) {
+        // One colour edge to edge, as painting it over nothing leaves it, without a canvas (some
+        // of these fill the screen).
+        const Color c = ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite;
+        return {Image(pixels.width, pixels.height, Image::Pixel::Of(c.r * c.a, c.g * c.a, c.b * c.a, c.a)),
+                total};
+    }
+    Canvas canvas(pixels.width, pixels.height, layout.density);
+    const Vector2 half = layout.half;
     switch (kind) {
         case Kind::Digit:
             UiArt::Digit(canvas, name == "dot" ? '.' : name[0], half);
@@ -143,9 +161,6 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             break;
         case Kind::EdgeFade:
             UiArt::EdgeFade(canvas, half);
-            break;
-        case Kind::Solid:
-            UiArt::Solid(canvas, ArtName::Has(name, "black") ? Color::Black() : Palette::kWhite);
             break;
         case Kind::PauseIcon:
             UiArt::PauseIcon(canvas, half);
@@ -196,6 +211,7 @@ Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2
             GoreArt::Fallback(canvas, name, half);
             break;
         case Kind::Empty:
+        case Kind::Solid:
             break;
     }
     return {canvas.ToImage(), total};

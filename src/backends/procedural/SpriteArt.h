@@ -66,6 +66,11 @@ public:
     // `size` is the frame's size in world units; `collection` names its collection (gibs take
     // their colour from it).
     [[nodiscard]] static Art Draw(std::string_view collection, std::string_view frame, Vector2 size);
+    struct Pixels {
+        int width = 0, height = 0;
+    };
+    // The size of the picture Draw gives, found without drawing it.
+    [[nodiscard]] static Pixels PictureSize(std::string_view frame, Vector2 size);
     // The frames better drawn as shapes than read from a texture, as their shapes: the arena
     // floor, a faint pattern on a disc of one colour under the whole game. Nothing for the others.
     [[nodiscard]] static std::optional<SketchArt> Shapes(std::string_view frame, Vector2 size);
@@ -79,6 +84,7 @@ private:
         float density;
     };
     [[nodiscard]] static Layout LayoutOf(Kind kind, Vector2 size);
+    [[nodiscard]] static Pixels PixelsOf(Kind kind, const Layout& layout);
 };
 
 }  // namespace twintilt

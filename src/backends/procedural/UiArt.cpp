@@ -226,8 +226,6 @@ void UiArt::Sign(Canvas& canvas, std::string_view name, Vector2 half) {
                    unit * 0.5f, Palette::kWhite, half.x * 1.7f);
 }
 
-void UiArt::Solid(Canvas& canvas, Color color) { canvas.Background(color); }
-
 void UiArt::EdgeFade(Canvas& canvas, Vector2 half) {
     // Bands thinner than a screen pixel at the strip's usual size, so no steps show; the fall-off
     // is squared so the flash hugs the edge.

@@ -9,8 +9,8 @@
 namespace twintilt {
 
 // Painters of the interface sprites: digits and the dot of the timer, option switches, screen
-// backdrops with their titles, the splash and logo, the pause icon, buttons, signs and solid
-// blocks. Same conventions as CombatArt.
+// backdrops with their titles, the splash and logo, the pause icon, buttons and signs. Same
+// conventions as CombatArt.
 class UiArt {
 public:
     // '0'..'9' or '.'.
@@ -30,7 +30,6 @@ public:
     static void PauseIcon(Canvas& canvas, Vector2 half);
     static void Button(Canvas& canvas, std::string_view name, Vector2 half);
     static void Sign(Canvas& canvas, std::string_view name, Vector2 half);
-    static void Solid(Canvas& canvas, Color color);
     // A strip along a screen edge, opaque white at its bottom and fading out towards its top.
     static void EdgeFade(Canvas& canvas, Vector2 half);
     // The title a backdrop of this name shows, empty for a plain panel.
