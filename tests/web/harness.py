@@ -5,11 +5,14 @@ Chromium with its own scratch profile; Page is one DevTools session on a tab. Ev
 and polls the page's own state, so a slow machine only makes the tests slower, never wrong.
 """
 
+import atexit
 import base64
+import ctypes
 import json
 import math
 import os
 import queue
+import signal
 import shutil
 import struct
 import subprocess
@@ -25,6 +28,15 @@ SITE_DIR = os.environ.get("TWINTILT_WEB_SITE", os.path.join(REPO_ROOT, "build", 
 SERVER_SCRIPT = os.path.join(REPO_ROOT, "scripts", "lib", "serve_site.py")
 CHROMIUM = os.environ.get("TWINTILT_CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
 SCREENSHOT_DIR = os.environ.get("TWINTILT_WEB_SCREENSHOTS", os.path.join(tempfile.gettempdir(), "twintilt-web"))
+
+
+
+def _ends_with_its_parent():
+    """Runs in the child before exec: the child is sent SIGTERM when the test process dies, even by
+    SIGKILL at a ctest timeout, so no browser or server outlives its test."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
 
 # SwiftShader on a busy 2-core machine needs many seconds for the first frames.
 LOAD_TIMEOUT = 60.0
@@ -56,7 +68,8 @@ class Site:
     def __init__(self, site_dir=SITE_DIR, extra_arguments=(), port=0):
         self.process = subprocess.Popen(
             [sys.executable, SERVER_SCRIPT, "--site", site_dir, "--port", str(port), "--quiet", *extra_arguments],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=_ends_with_its_parent)
+        atexit.register(self.close)
         lines = queue.Queue()
         threading.Thread(target=lambda: lines.put(self.process.stdout.readline()), daemon=True).start()
         try:
@@ -100,7 +113,10 @@ class Browser:
         arguments.append("about:blank")
         self.log_path = os.path.join(self.profile, "chromium.log")
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen(arguments, stdout=self._log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(arguments, stdout=self._log, stderr=subprocess.STDOUT,
+                                        preexec_fn=_ends_with_its_parent)
+        # A class whose set-up fails never reaches its tear-down.
+        atexit.register(self.close)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
 
         def port():
