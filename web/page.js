@@ -11,7 +11,7 @@
 
   const state = {
     ready: false, state: 'Splash', roll: 0, sessionTime: 0, tiltWarning: false,
-    hasMotion: false, hasTouch: false, frame: 0,
+    hasMotion: false, hasTouch: false, frame: 0, shotsLeft: 0, shotsRight: 0,
   };
 
   // The last finished session's replay file as base64, or null before one finished.
@@ -101,6 +101,11 @@
         motionButton.textContent = 'Motion is off: allow it in the browser settings';
       });
     });
+  }
+
+  // Keeps the game's files so later visits start without the network (sw.js, stamped by scripts/web).
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('twintilt: no offline play: ' + error));
   }
 
   window.Module = {

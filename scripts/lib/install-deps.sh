@@ -5,6 +5,7 @@ TWINTILT_APT_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-mixer-dev libsqlite3-dev sqlite3 libopenal-dev
     xvfb xauth
+    emscripten node-acorn chromium python3-websocket openssl
 )
 
 twintilt_install_deps() {

@@ -19,6 +19,7 @@
 #include "backends/web/WebStorage.h"
 #include "backends/web/WebStorageSettings.h"
 #include "combat/Gyro.h"
+#include "combat/PlayerActor.h"
 #include "content/AssetLibrary.h"
 #include "content/ContentError.h"
 #include "content/GameFrame.h"
@@ -46,12 +47,14 @@ const std::filesystem::path kReplayFolder = "/replays";
 
 // clang-format off
 EM_JS(void, PublishToPage, (int ready, const char* state, float roll, float sessionTime, int tiltWarning,
-                            int hasMotion, int hasTouch, int wantsLandscape, int contextLost, double frame), {
+                            int hasMotion, int hasTouch, int wantsLandscape, int contextLost, double frame,
+                            int shotsLeft, int shotsRight), {
     if (!window.twintiltPage) return;
     window.twintiltPage.publish({
         ready: ready !== 0, state: UTF8ToString(state), roll: roll, sessionTime: sessionTime,
         tiltWarning: tiltWarning !== 0, hasMotion: hasMotion !== 0, hasTouch: hasTouch !== 0,
-        frame: frame, wantsLandscape: wantsLandscape !== 0, contextLost: contextLost !== 0
+        frame: frame, wantsLandscape: wantsLandscape !== 0, contextLost: contextLost !== 0,
+        shotsLeft: shotsLeft, shotsRight: shotsRight
     });
 });
 // The page's address asks to start past the tutorial (?tutorial=done), as a returning player would.
@@ -84,8 +87,13 @@ struct WebGame {
     std::optional<ReplayKeeper> keeper;
     std::string lastReplay;  // the file of the last finished session's replay, or empty
     bool ready = false;      // the main menu has been usable
+    // Shots fired by each shooter since the page opened: what the page's tests see of a touch.
+    int shotsLeft = 0;
+    int shotsRight = 0;
 
     [[nodiscard]] bool Start(std::string& error);
+    void PlayerOne_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsLeft; }
+    void PlayerTwo_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsRight; }
 };
 
 bool WebGame::Start(std::string& error) {
@@ -102,6 +110,8 @@ bool WebGame::Start(std::string& error) {
         error = std::string("bad game data: ") + bad.what();
         return false;
     }
+    if (refs.playerOne != nullptr) refs.playerOne->OnShot.Subscribe<&WebGame::PlayerOne_OnShot>(this);
+    if (refs.playerTwo != nullptr) refs.playerTwo->OnShot.Subscribe<&WebGame::PlayerTwo_OnShot>(this);
     frame.emplace(scene, refs);
     if (sound.Audio().Open()) {
         sound.Audio().Load(assets.SoundGroups(),
@@ -134,7 +144,8 @@ void PublishState(WebGame& game) {
     const float roll = game.refs.gyro != nullptr ? game.refs.gyro->eulerAngles.z : 0.0f;
     PublishToPage(game.ready, ToString(flow.state), roll, flow.sessionTime, tiltWarning,
                   game.device.HasMotion(), game.device.HasTouch(), game.device.WantsLandscape(),
-                  game.device.ContextLost(), static_cast<double>(game.device.FramesRendered()));
+                  game.device.ContextLost(), static_cast<double>(game.device.FramesRendered()),
+                  game.shotsLeft, game.shotsRight);
 }
 
 // One browser frame of the game.

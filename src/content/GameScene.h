@@ -19,8 +19,8 @@ class EnemyManager;
 class GameManager;
 class GameObject;
 class GameOverManager;
-class LeaderboardScreen;
 class Gyro;
+class LeaderboardScreen;
 class MainMenuManager;
 class MusicPlayer;
 class OptionsManager;
@@ -99,10 +99,10 @@ struct GameSceneRefs {
     TiltWarningManager* tiltWarningManager = nullptr;
     TouchUITimer* timer = nullptr;
     SessionTimeHUD* sessionTimeHUD = nullptr;
+    LeaderboardScreen* leaderboardScreen = nullptr;  // built last, over every screen
     // "start", "options", "scores" (main menu); "pause"; "pause.back", "pause.options";
     // "options.back", "options.sfx", "options.music", "options.wave", "options.shake",
     // "options.vibration"; "gameover.retry", "gameover.options", "gameover.scores"; "tilt.back".
-    LeaderboardScreen* leaderboardScreen = nullptr;
     std::vector<NamedButton> buttons;
 
     // Null when no button has that name.
