@@ -275,7 +275,13 @@ int Run(const Options& options) {
         const VerificationRules rules{twintilt::testing::kData, fingerprint.value_or(0), Replay::ThisBuild(),
                                       false};
         const auto start = Clock::now();
-        for (int i = 0; i < options.reruns; ++i) good = good && Verify(claimed, rules).timeCs.has_value();
+        for (int i = 0; i < options.reruns; ++i) {
+            const Verdict verdict = Verify(claimed, rules);
+            if (!verdict.timeCs) {
+                std::fprintf(stderr, "the re-run was refused: %s\n", verdict.reason.c_str());
+                good = false;
+            }
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto decoded = Replay::Decode(replay, error);
         std::printf("re-runs of a %.1f s session: %.2f per second per worker\n",

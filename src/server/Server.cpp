@@ -30,6 +30,8 @@ Server::Server(const ServerOptions& options)
     const int threads = options.threads;
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http->set_payload_max_length(options.maxBodyBytes);
+    // A client that keeps its connection is not made to connect again every five requests.
+    http->set_keep_alive_max_count(1000);
     // Not the library's default, which shares the port with any other server already on it: a second
     // server must fail to start instead of taking half the requests.
     http->set_socket_options([](int socket) {

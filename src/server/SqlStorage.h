@@ -40,6 +40,9 @@ protected:
         std::string blobType;
         std::string claimLock;  // what the claim's inner select adds so that workers skip each other's rows
         std::string migrationLock;  // a statement that keeps two starting servers from migrating at once
+        // SQLite has one writer at a time: this process's writers then queue in turn on a mutex
+        // instead of each polling the file's lock until some of them give up.
+        bool oneWriter = false;
     };
 
     SqlStorage(std::function<std::unique_ptr<SqlConnection>()> connect, Dialect dialect);
@@ -60,6 +63,7 @@ private:
     std::function<std::unique_ptr<SqlConnection>()> connect;
     Dialect dialect;
     std::mutex idleMutex;
+    std::mutex writeMutex;
     std::vector<std::unique_ptr<SqlConnection>> idle;
 };
 

@@ -21,7 +21,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
         db = nullptr;
         throw SqlError("cannot open the database " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, 30000);
     Query("PRAGMA journal_mode=WAL", {});
     Query("PRAGMA synchronous=NORMAL", {});
     Query("PRAGMA foreign_keys=ON", {});
