@@ -119,7 +119,12 @@ httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "B
 void Count(Tally& tally, const httplib::Result& result) {
     const std::lock_guard lock(tally.mutex);
     ++tally.requests;
-    if (!result || result->status >= 500) ++tally.failures;
+    if (!result || result->status >= 500) {
+        ++tally.failures;
+        std::fprintf(stderr, "failed request: %s\n",
+                     result ? ("HTTP " + std::to_string(result->status)).c_str()
+                            : httplib::to_string(result.error()).c_str());
+    }
     if (result) ++tally.statuses[result->status];
 }
 

@@ -32,6 +32,10 @@ Server::Server(const ServerOptions& options)
     http->set_payload_max_length(options.maxBodyBytes);
     // A client that keeps its connection is not made to connect again every five requests.
     http->set_keep_alive_max_count(1000);
+    // A kept connection the server closes just as the client sends on it fails that request: on a
+    // loaded machine five seconds (the library's default) came too close to the clients' pauses.
+    http->set_keep_alive_timeout(30);
+    http->set_read_timeout(30, 0);
     // Not the library's default, which shares the port with any other server already on it: a second
     // server must fail to start instead of taking half the requests.
     http->set_socket_options([](int socket) {
