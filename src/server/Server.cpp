@@ -38,9 +38,11 @@ Server::Server(const ServerOptions& options)
     http->set_read_timeout(30, 0);
     // Not the library's default, which shares the port with any other server already on it: a second
     // server must fail to start instead of taking half the requests.
-    http->set_socket_options([](int socket) {
+    http->set_socket_options([this](int socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        int none = -1;
+        listening.compare_exchange_strong(none, socket);  // the first socket made is the listening one
     });
     const std::size_t maxBody = options.maxBodyBytes;
     http->set_error_handler([maxBody](const httplib::Request&, httplib::Response& response) {
@@ -73,6 +75,10 @@ Server::Server(const ServerOptions& options)
     if (port < 0) {
         throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
     }
+    // The library listens with a backlog of a handful: a burst of new connections overflows it, and
+    // the clients whose connection the kernel dropped wait seconds to retry or fail. Listening again
+    // on the bound socket only raises the backlog.
+    if (listening >= 0) ::listen(listening.load(), SOMAXCONN);
     pool = std::make_unique<WorkerPool>(
         WorkerPool::Options{options.workerProgram, options.database, options.dataDirectory,
                             options.clockCheck, options.workers},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<httplib::Server> http;
     std::unique_ptr<WorkerPool> pool;
     int port = 0;
+    std::atomic<int> listening{-1};  // the listening socket, once bound
 };
 
 }  // namespace twintilt::server
