@@ -315,7 +315,6 @@ void Canvas::Background(Color color) {
         // Under nothing the colour is all there is: written without reading the zeroed pages
         // first (which would map each of them twice), the same values as below.
         blank = false;
-        buffer.ExpectEveryValueWritten();
         const float r = color.r * ca, g = color.g * ca, b = color.b * ca;
         for (std::size_t i = 0; i < buffer.size(); i += 4) {
             buffer[i] = r;

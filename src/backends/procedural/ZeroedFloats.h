@@ -14,10 +14,6 @@ public:
     ZeroedFloats(const ZeroedFloats&) = delete;
     ZeroedFloats& operator=(const ZeroedFloats&) = delete;
 
-    // Every value is about to be written: the system may map the block in large pages, far fewer
-    // faults for a picture painted edge to edge.
-    void ExpectEveryValueWritten();
-
     [[nodiscard]] std::size_t size() const { return count; }
     float& operator[](std::size_t i) { return values[i]; }
     const float& operator[](std::size_t i) const { return values[i]; }
