@@ -43,10 +43,10 @@ private:
     };
     static constexpr int kTile = 16;  // pixels a side
 
-    // Paints the pixels of `bounds` by their signed distance in pixels; `slope` bounds how much
-    // the distance changes per pixel moved (infinite when nothing bounds it).
-    template <typename Distance>
-    void Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance);
+    // Paints the pixels of `bounds` by their signed distance in pixels; `span` gives the least and
+    // greatest distance over a tile (x0, y0, x1, y1), so that tiles beyond reach are passed over.
+    template <typename Span, typename Distance>
+    void Paint(Bounds bounds, const Style& style, float unitScale, Span&& span, Distance&& distance);
     void Blend(int x, int y, float r, float g, float b, float a);
     [[nodiscard]] Bounds PixelBounds(Vector2 minUnits, Vector2 maxUnits, float marginUnits) const;
     [[nodiscard]] const Affine& Current() const { return stack.back(); }
@@ -55,6 +55,7 @@ private:
     int height;
     float unitPixels;
     std::vector<Affine> stack;
+    bool blank = true;    // nothing painted yet: the buffer is all 0
     ZeroedFloats buffer;  // premultiplied RGBA, rows from the top
 };
 
