@@ -99,6 +99,7 @@ struct WebGame {
     int shotsRight = 0;
 
     [[nodiscard]] bool Start(std::string& error);
+    void StartSound();
     void PlayerOne_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsLeft; }
     void PlayerTwo_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsRight; }
 };
@@ -121,10 +122,6 @@ bool WebGame::Start(std::string& error) {
     if (refs.playerTwo != nullptr) refs.playerTwo->OnShot.Subscribe<&WebGame::PlayerTwo_OnShot>(this);
     frame.emplace(scene, refs);
     if (PageAutoplays() != 0) pilot.emplace(refs, device, kPilotFrameTime);
-    if (sound.Audio().Open()) {
-        sound.Audio().Load(assets.SoundGroups(),
-                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
-    }
 
     const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
     if (!fingerprint) {
@@ -139,6 +136,13 @@ bool WebGame::Start(std::string& error) {
     services.SetReportHook(
         [this](std::int64_t score, bool) { keeper->Answered(true, keeper->KeepSession(score)); });
     return true;
+}
+
+void WebGame::StartSound() {
+    if (sound.Audio().Open()) {
+        sound.Audio().Load(assets.SoundGroups(),
+                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    }
 }
 
 void PublishState(WebGame& game) {
@@ -158,7 +162,12 @@ void PublishState(WebGame& game) {
 
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
-    game.sound.Audio().RenderMusicSlice();
+    // The first frame draws the splash, the largest picture there is, and nothing else: the
+    // sound effects are made in the second, and music is rendered from the third on, so that the
+    // splash shows soon and never holds its memory beside the music's.
+    const long drawn = game.device.FramesRendered();
+    if (drawn == 1) game.StartSound();
+    if (drawn > 1) game.sound.Audio().RenderMusicSlice();
     if (game.pilot) game.pilot->BeforeFrame();
     game.frame->Run();
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
