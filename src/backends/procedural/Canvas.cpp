@@ -183,7 +183,8 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
       unitPixels(pixelsPerUnit),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+      tilesAcross((width + kTile - 1) / kTile),
+      tiles(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>((height + kTile - 1) / kTile)) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
@@ -216,10 +217,16 @@ Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float mar
             std::min(height, static_cast<int>(std::ceil(y1 + margin)))};
 }
 
+float* Canvas::PixelAt(int x, int y) {
+    std::unique_ptr<float[]>& tile =
+        tiles[static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross) +
+              static_cast<std::size_t>(x / kTile)];
+    if (!tile) tile = std::make_unique<float[]>(kTileFloats);
+    return &tile[static_cast<std::size_t>((y % kTile) * kTile + x % kTile) * 4];
+}
+
 void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
-    float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) *
-                        4];
+    float* px = PixelAt(x, y);
     const float keep = 1.0f - a;
     px[0] = r + px[0] * keep;
     px[1] = g + px[1] * keep;
@@ -256,7 +263,6 @@ void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Span&& sp
 }
 
 void Canvas::Draw(const Shape& shape, const Style& style) {
-    blank = false;
     const Affine& t = Current();
     const float scale = t.LengthScale();
     const float margin = style.strokeWidth * 0.5f + style.glow;
@@ -311,25 +317,15 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 
 void Canvas::Background(Color color) {
     const float ca = color.a;
-    if (blank) {
-        // Under nothing the colour is all there is: written without reading the zeroed pages
-        // first (which would map each of them twice), the same values as below.
-        blank = false;
-        const float r = color.r * ca, g = color.g * ca, b = color.b * ca;
-        for (std::size_t i = 0; i < buffer.size(); i += 4) {
-            buffer[i] = r;
-            buffer[i + 1] = g;
-            buffer[i + 2] = b;
-            buffer[i + 3] = ca;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* px = PixelAt(x, y);
+            const float keep = 1.0f - px[3];
+            px[0] += color.r * ca * keep;
+            px[1] += color.g * ca * keep;
+            px[2] += color.b * ca * keep;
+            px[3] += ca * keep;
         }
-        return;
-    }
-    for (std::size_t i = 0; i < buffer.size(); i += 4) {
-        const float keep = 1.0f - buffer[i + 3];
-        buffer[i] += color.r * ca * keep;
-        buffer[i + 1] += color.g * ca * keep;
-        buffer[i + 2] += color.b * ca * keep;
-        buffer[i + 3] += ca * keep;
     }
 }
 
@@ -339,18 +335,21 @@ Image Canvas::ToImage() const {
     // give the same bytes, converted once.
     std::array<float, 4> last{};
     Image::Pixel lastPixel{};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(x)) *
-                                      4];
-            // Most of a large picture is clear, which the image already is.
-            if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
-            if (std::memcmp(px, last.data(), sizeof(last)) != 0) {
-                std::memcpy(last.data(), px, sizeof(last));
-                lastPixel = Image::Pixel::Of(px[0], px[1], px[2], px[3]);
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        // Most of a large picture is clear, which the image already is.
+        if (!tiles[t]) continue;
+        const int left = static_cast<int>(t % static_cast<std::size_t>(tilesAcross)) * kTile;
+        const int top = static_cast<int>(t / static_cast<std::size_t>(tilesAcross)) * kTile;
+        for (int y = top; y < std::min(top + kTile, height); ++y) {
+            for (int x = left; x < std::min(left + kTile, width); ++x) {
+                const float* px = &tiles[t][static_cast<std::size_t>((y - top) * kTile + (x - left)) * 4];
+                if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
+                if (std::memcmp(px, last.data(), sizeof(last)) != 0) {
+                    std::memcpy(last.data(), px, sizeof(last));
+                    lastPixel = Image::Pixel::Of(px[0], px[1], px[2], px[3]);
+                }
+                image.Set(x, y, lastPixel);
             }
-            image.Set(x, y, lastPixel);
         }
     }
     return image;
