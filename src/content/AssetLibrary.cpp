@@ -26,17 +26,21 @@ void RequireUnique(std::set<std::string>& seen, const std::string& name, const D
     if (!seen.insert(name).second) where.Fail("duplicate name \"" + name + "\"");
 }
 
-// The picture is named in data, so renaming a frame never changes what it shows.
-SpriteArtKind ArtOf(const DataNode& frameNode, const std::string& frameName) {
+std::string KnownArts() {
     std::string known;
     for (const std::string_view name : SpriteArtKindNames())
         known += (known.empty() ? "" : ", ") + std::string(name);
+    return known;
+}
+
+// The picture is named in data, so renaming a frame never changes what it shows.
+SpriteArtKind ArtOf(const DataNode& frameNode, const std::string& frameName) {
     if (!frameNode.Has("art"))
-        frameNode.Fail("frame \"" + frameName + "\" names no \"art\" (one of " + known + ")");
+        frameNode.Fail("frame \"" + frameName + "\" names no \"art\" (one of " + KnownArts() + ")");
     const std::string art = frameNode.String("art");
     if (const auto kind = SpriteArtKindNamed(art)) return *kind;
     frameNode.Child("art").Fail("frame \"" + frameName + "\": unknown art \"" + art + "\" (expected one of " +
-                                known + ")");
+                                KnownArts() + ")");
 }
 
 }  // namespace
