@@ -60,7 +60,7 @@ void BM_SplashPicture(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const Art art = SpriteArt::Draw(collection->name, splash->name, splash->size);
+        const Art art = SpriteArt::Draw(collection->name, splash->art, splash->name, splash->size);
         benchmark::DoNotOptimize(VisibleRegion::Of(art.image));
     }
 }

@@ -124,7 +124,7 @@ std::optional<testing::StoredPng> Render(const std::string& display, const std::
             {
                 SpriteCollection quads;
                 quads.name = "probe";
-                quads.frames.push_back({"white", {40.0f, 40.0f}});
+                quads.frames.push_back({"white", {40.0f, 40.0f}, SpriteArtKind::Solid});
                 Scene scene(engine);
                 GameObject& eye = scene.CreateGameObject("camera");
                 eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
@@ -357,7 +357,7 @@ TEST_F(RendererProbe, TheArenaFloorIsDrawnAsItsShapes) {
     // at 18 pixels a unit the first ring crosses row 90 at column 241.
     const std::array<int, 3> disc{18, 13, 36};
     const auto floor = [](Probe& p, Vector3 position) -> Sprite& {
-        p.quads.frames.push_back({"arena_floor", {56.0f, 56.0f}});
+        p.quads.frames.push_back({"arena_floor", {56.0f, 56.0f}, SpriteArtKind::ArenaFloor});
         Sprite& sprite = p.Quad({1, 1, 1, 1}, 0, position);
         sprite.SetSprite(p.quads, "arena_floor");
         return sprite;
@@ -568,8 +568,8 @@ TEST_F(RendererProbe, APictureSharingATextureEndsAtItsEdgeAsOneWithATextureOfIts
     // from column 115 to 205 and row 45 to 135. Linear filtering at its edge must read only it.
     // It flashes white, so it is drawn from its texture (a picture of one colour is not).
     auto png = Render(display, [](Probe& p) {
-        p.quads.frames.push_back({"quad", {1.0f, 1.0f}});
-        p.quads.frames.push_back({"glow", {1.0f, 1.0f}});
+        p.quads.frames.push_back({"quad", {1.0f, 1.0f}, SpriteArtKind::Solid});
+        p.quads.frames.push_back({"glow", {1.0f, 1.0f}, SpriteArtKind::Glow});
         Sprite& small = p.Quad({1, 1, 1, 1}, 0, {}, {5.0f, 5.0f});
         small.SetSprite(p.quads, "quad");
         small.material = &p.flash;

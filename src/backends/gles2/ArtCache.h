@@ -47,7 +47,8 @@ public:
     static constexpr long kTexelsPerFrame = 250'000;
 
     void BeginFrame(long frame);
-    [[nodiscard]] const Entry& Sprite(std::string_view collectionName, std::string_view frame, Vector2 size);
+    [[nodiscard]] const Entry& Sprite(std::string_view collectionName, SpriteArtKind kind,
+                                      std::string_view frame, Vector2 size);
     // Queues every frame of `sheet` to be drawn before it is asked for, and keeps atlas room
     // for each in that order.
     void Expect(const DrawSheet& sheet);
@@ -64,6 +65,7 @@ private:
     struct ExpectedFrame {
         std::string collectionName, frame;
         Vector2 size;
+        SpriteArtKind art;
     };
 
     void EvictOldPoses();

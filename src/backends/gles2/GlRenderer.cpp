@@ -285,7 +285,7 @@ void GlRenderer::DrawPicture(const DrawRecord& record) {
     const Color color = Premultiplied(record.color);
     if (Invisible(color)) return;
     const ArtCache::Entry& entry =
-        art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
+        art.Sprite(frame->Chars(record.collection), record.art, frame->Chars(record.name), record.size);
     if (entry.shapes) {
         DrawShapes(record.placement, entry, record.scale, color, FlashOf(record));
         return;
