@@ -139,8 +139,9 @@ ALuint OpenAlAudio::MusicBuffer(const AudioClip& clip) {
     const auto waiting = std::find_if(queued.begin(), queued.end(),
                                       [&](const QueuedClip& next) { return next.name == clip.name; });
     if (waiting != queued.end()) {
-        const ALuint buffer = Store(clip.name, waiting->render ? waiting->render->Take()
-                                                               : MusicSynth::Render(clip.name, waiting->length));
+        const ALuint buffer =
+            Store(clip.name,
+                  waiting->render ? waiting->render->Take() : MusicSynth::Render(clip.name, waiting->length));
         queued.erase(waiting);
         return buffer;
     }
