@@ -41,11 +41,7 @@ std::optional<std::int64_t> PositiveId(const std::string& text) {
 }
 
 std::string IsoDate(std::int64_t ms) {
-    const UtcTime time = UtcTime::Of(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", time.year, time.month, time.day,
-                  time.hour, time.minute, time.second);
-    return text;
+    return UtcTime::Of(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).Iso8601();
 }
 
 double Seconds(std::int64_t cs) { return static_cast<double>(cs) / 100.0; }
