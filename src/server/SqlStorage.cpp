@@ -11,23 +11,27 @@ namespace {
 
 // Each migration is a list of statements; a database at version N has run the first N.
 const std::vector<std::vector<std::string>>& Migrations() {
-    static const std::vector<std::vector<std::string>> migrations = {{
-        "CREATE TABLE players (id {id}, token_hash TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '', "
-        "created_at_ms BIGINT NOT NULL)",
-        "CREATE TABLE runs (id {id}, player_id BIGINT NOT NULL REFERENCES players (id), seed BIGINT NOT "
-        "NULL, "
-        "daily TEXT NOT NULL DEFAULT '', issued_at_ms BIGINT NOT NULL, submitted INTEGER NOT NULL DEFAULT 0)",
-        "CREATE TABLE submissions (id {id}, run_id BIGINT NOT NULL UNIQUE REFERENCES runs (id), "
-        "player_id BIGINT NOT NULL REFERENCES players (id), replay {blob} NOT NULL, status TEXT NOT NULL, "
-        "time_cs BIGINT, reason TEXT NOT NULL DEFAULT '', worker BIGINT, submitted_at_ms BIGINT NOT NULL, "
-        "finished_at_ms BIGINT)",
-        "CREATE INDEX submissions_queue ON submissions (id) WHERE status = 'queued'",
-        "CREATE INDEX submissions_running ON submissions (worker) WHERE status = 'running'",
-        "CREATE TABLE bests (board TEXT NOT NULL, player_id BIGINT NOT NULL REFERENCES players (id), "
-        "time_cs BIGINT NOT NULL, achieved_at_ms BIGINT NOT NULL, submission_id BIGINT NOT NULL, "
-        "PRIMARY KEY (board, player_id))",
-        "CREATE INDEX bests_order ON bests (board, time_cs DESC, player_id)",
-    }};
+    static const std::vector<std::vector<std::string>> migrations = {
+        {
+            "CREATE TABLE players (id {id}, token_hash TEXT NOT NULL UNIQUE, "
+            "name TEXT NOT NULL DEFAULT '', created_at_ms BIGINT NOT NULL)",
+            "CREATE TABLE runs (id {id}, player_id BIGINT NOT NULL REFERENCES players (id), "
+            "seed BIGINT NOT NULL, daily TEXT NOT NULL DEFAULT '', issued_at_ms BIGINT NOT NULL, "
+            "submitted INTEGER NOT NULL DEFAULT 0)",
+            "CREATE TABLE submissions (id {id}, run_id BIGINT NOT NULL UNIQUE REFERENCES runs (id), "
+            "player_id BIGINT NOT NULL REFERENCES players (id), replay {blob} NOT NULL, "
+            "status TEXT NOT NULL, time_cs BIGINT, reason TEXT NOT NULL DEFAULT '', worker BIGINT, "
+            "submitted_at_ms BIGINT NOT NULL, finished_at_ms BIGINT)",
+            "CREATE INDEX submissions_queue ON submissions (id) WHERE status = 'queued'",
+            "CREATE INDEX submissions_running ON submissions (worker) WHERE status = 'running'",
+            "CREATE TABLE bests (board TEXT NOT NULL, player_id BIGINT NOT NULL REFERENCES players (id), "
+            "time_cs BIGINT NOT NULL, achieved_at_ms BIGINT NOT NULL, submission_id BIGINT NOT NULL, "
+            "PRIMARY KEY (board, player_id))",
+            "CREATE INDEX bests_order ON bests (board, time_cs DESC, player_id)",
+        },
+        {
+            "ALTER TABLE submissions ADD COLUMN claimed_at_ms BIGINT",
+        }};
     return migrations;
 }
 
@@ -198,15 +202,21 @@ std::optional<SubmissionRecord> SqlStorage::Submission(std::int64_t submissionId
     });
 }
 
-std::optional<ClaimedSubmission> SqlStorage::ClaimNext(std::int64_t worker, std::int64_t) {
+std::optional<ClaimedSubmission> SqlStorage::ClaimNext(std::int64_t worker, std::int64_t nowMs) {
     return Write([&](SqlConnection& db) -> std::optional<ClaimedSubmission> {
+        // Claims from before leases were kept have no time: their servers are gone too.
+        db.Query(
+            "UPDATE submissions SET status = 'queued', worker = NULL WHERE status = 'running' AND "
+            "(claimed_at_ms IS NULL OR claimed_at_ms < ?1)",
+            {nowMs - kClaimLeaseMs});
         const auto rows = db.Query(
-            std::string("UPDATE submissions SET status = 'running', worker = ?1 WHERE id = (SELECT id FROM "
-                        "submissions WHERE status = 'queued' ORDER BY id LIMIT 1 ") +
+            std::string(
+                "UPDATE submissions SET status = 'running', worker = ?1, claimed_at_ms = ?2 WHERE id = "
+                "(SELECT id FROM submissions WHERE status = 'queued' ORDER BY id LIMIT 1 ") +
                 dialect.claimLock + ") RETURNING " + kSubmissionColumns + ", replay",
-            {worker});
+            {worker, nowMs});
         if (rows.empty()) return std::nullopt;
-        ClaimedSubmission claimed{SubmissionFrom(rows[0]), {}, rows[0][7].value_or("")};
+        ClaimedSubmission claimed{SubmissionFrom(rows[0]), {}, rows[0][7].value_or(""), worker};
         claimed.run = RunFrom(db.Query(std::string("SELECT ") + kRunColumns + " FROM runs WHERE id = ?1",
                                        {claimed.submission.runId})[0]);
         return claimed;
@@ -216,12 +226,16 @@ std::optional<ClaimedSubmission> SqlStorage::ClaimNext(std::int64_t worker, std:
 void SqlStorage::Finish(const ClaimedSubmission& claimed, std::optional<std::int64_t> timeCs,
                         const std::string& reason, std::int64_t nowMs) {
     Write([&](SqlConnection& db) {
-        std::vector<SqlValue> verdict{std::string(timeCs ? "verified" : "refused"), nullptr, reason, nowMs,
-                                      claimed.submission.id};
+        std::vector<SqlValue> verdict{std::string(timeCs ? "verified" : "refused"),
+                                      nullptr,
+                                      reason,
+                                      nowMs,
+                                      claimed.submission.id,
+                                      claimed.worker};
         if (timeCs) verdict[1] = *timeCs;
         // A claim handed back to the queue (its worker was thought dead) is another worker's now.
         if (db.Query("UPDATE submissions SET status = ?1, time_cs = ?2, reason = ?3, finished_at_ms = ?4 "
-                     "WHERE id = ?5 AND status = 'running' RETURNING id",
+                     "WHERE id = ?5 AND status = 'running' AND worker = ?6 RETURNING id",
                      verdict)
                 .empty()) {
             return 0;

@@ -31,6 +31,7 @@ struct ClaimedSubmission {
     SubmissionRecord submission;
     RunRecord run;
     std::string replay;
+    std::int64_t worker = 0;  // who holds the claim
 };
 
 struct BoardEntry {
@@ -61,9 +62,15 @@ public:
                                                std::int64_t nowMs) = 0;
     virtual std::optional<SubmissionRecord> Submission(std::int64_t submissionId) = 0;
 
+    // A claim older than this is taken to be lost with its server (a re-run is bounded to seconds),
+    // so the submission goes back to the queue instead of staying "running" for ever.
+    static constexpr std::int64_t kClaimLeaseMs = 10 * 60 * 1000;
+
     // The oldest queued submission, now marked running by `worker`; no two workers get the same one.
+    // Claims past their lease are queued again first.
     virtual std::optional<ClaimedSubmission> ClaimNext(std::int64_t worker, std::int64_t nowMs) = 0;
-    // Records the verdict; a verified time enters the run's boards when it betters the player's best.
+    // Records the verdict, unless the claim was taken back meanwhile; a verified time enters the
+    // run's boards when it betters the player's best.
     virtual void Finish(const ClaimedSubmission& claimed, std::optional<std::int64_t> timeCs,
                         const std::string& reason, std::int64_t nowMs) = 0;
     // Puts back in the queue what a worker that died was running.

@@ -77,6 +77,27 @@ TEST_P(StorageTest, ARunIsSubmittedOnceAndItsReplayKeptByteForByte) {
     EXPECT_TRUE(storage->Top("", 10).empty());
 }
 
+// A server that died mid re-run leaves a claim no worker will finish: once its lease is over it is
+// queued again, and the late verdict of its first holder changes nothing.
+TEST_P(StorageTest, AClaimPastItsLeaseGoesToAnotherWorker) {
+    const std::int64_t player = storage->CreatePlayer("abc", 5);
+    const auto submission = storage->Submit(storage->CreateRun(player, 1, "", 10), "replay", 20);
+    ASSERT_TRUE(submission);
+    const auto lost = storage->ClaimNext(42, 100);
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(storage->ClaimNext(43, 100 + Storage::kClaimLeaseMs)) << "the lease is not over yet";
+
+    const auto taken = storage->ClaimNext(43, 101 + Storage::kClaimLeaseMs);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->submission.id, *submission);
+    storage->Finish(*lost, 999, "", 102 + Storage::kClaimLeaseMs);
+    EXPECT_EQ(storage->Submission(*submission)->status, "running");
+    storage->Finish(*taken, 500, "", 103 + Storage::kClaimLeaseMs);
+    EXPECT_EQ(storage->Submission(*submission)->timeCs, 500);
+    ASSERT_EQ(storage->Top("", 10).size(), 1u);
+    EXPECT_EQ(storage->Top("", 10)[0].timeCs, 500);
+}
+
 TEST_P(StorageTest, WorkersRacingForTheQueueEachGetDifferentSubmissions) {
     const std::int64_t player = storage->CreatePlayer("abc", 5);
     constexpr int kSubmissions = 40;
