@@ -8,10 +8,21 @@ Engine::Engine(Device& device, std::uint64_t seed)
     : output(&device),
       developmentBuild(TWINTILT_DEVELOPMENT_BUILD != 0),
       random(seed),
+      sessions(seed),
       log{device},
       settings(device.Settings()),
       sfx(device, random),
       vibration(device),
       gameServices(device.GameServicesService()) {}
+
+void Engine::SetUpRequestedSession() {
+    sessions.RunRequested([this](std::uint64_t seed) {
+        // What earlier screens and sessions left running must not reach into this one.
+        tweens.KillAll();
+        delayedCalls.CancelAll();
+        random.Seed(seed);
+        output->SessionSetUp(seed);
+    });
+}
 
 }  // namespace twintilt
