@@ -18,11 +18,6 @@ void DelayedCalls::CancelInvoke(Object* target, std::string_view methodName) {
     }
 }
 
-void DelayedCalls::CancelAll() {
-    for (Pending& p : pending) p.cancelled = true;
-    for (Pending& p : due) p.cancelled = true;
-}
-
 bool DelayedCalls::IsInvoking(Object* target, std::string_view methodName) const {
     return std::any_of(pending.begin(), pending.end(), [&](const Pending& p) {
         return !p.cancelled && p.target == target && p.name == methodName;

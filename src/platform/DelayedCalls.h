@@ -16,8 +16,6 @@ public:
     void Invoke(Object* target, std::string_view methodName, float delaySeconds, std::function<void()> call);
     void CancelInvoke(Object* target, std::string_view methodName);
     [[nodiscard]] bool IsInvoking(Object* target, std::string_view methodName) const;
-    // Cancels every call waiting or falling due.
-    void CancelAll();
     // Runs the calls that fall due; calls added while running wait for the next advance.
     void Advance(float deltaTime);
 

@@ -17,9 +17,6 @@ Engine::Engine(Device& device, std::uint64_t seed)
 
 void Engine::SetUpRequestedSession() {
     sessions.RunRequested([this](std::uint64_t seed) {
-        // What earlier screens and sessions left running must not reach into this one.
-        tweens.KillAll();
-        delayedCalls.CancelAll();
         random.Seed(seed);
         output->SessionSetUp(seed);
     });

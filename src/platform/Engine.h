@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool isDevelopmentBuild() const { return developmentBuild; }
     void SetDevelopmentBuild(bool value) { developmentBuild = value; }
     // Frame step 3, after creation: sets up the session asked for in the frame before, after
-    // ending every tween and delayed call, re-seeding the game's generator and telling the Device.
+    // re-seeding the game's generator and telling the Device.
     void SetUpRequestedSession();
 
 private:

@@ -105,12 +105,6 @@ void Tweens::Kill(std::string_view tag) {
     if (any && !advancing) Collect();
 }
 
-void Tweens::KillAll() {
-    for (Tween* tween : running) tween->alive = false;
-    for (Tween* tween : addedDuringAdvance) tween->alive = false;
-    if (!advancing) Collect();
-}
-
 bool Tweens::IsTweening(std::string_view tag) const {
     if (tag.empty()) return false;
     const std::size_t hash = std::hash<std::string_view>{}(tag);

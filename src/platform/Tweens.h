@@ -46,8 +46,6 @@ public:
 
     // Kills every tween with this tag: none of their callbacks run.
     void Kill(std::string_view tag);
-    // Kills every tween, tagged or not: none of their callbacks run.
-    void KillAll();
     // True while a tween with this tag waits for its delay or plays.
     [[nodiscard]] bool IsTweening(std::string_view tag) const;
     [[nodiscard]] int ActiveCount() const;

@@ -149,7 +149,7 @@ TEST_F(ReplayCommand, RefusesReplaysThatClaimMoreThanTheWindowRecorded) {
         std::string says;
     } cases[] = {
         {"slow", slow, "frame 0 has a frame time of 1 s, outside the 0 to 0.1 s the window records"},
-        {"overrun", overrun, "it goes on after the end of session 1"},
+        {"overrun", overrun, "it goes on after the end of its session"},
     };
     for (const auto& forged : cases) {
         const SimRun run = Run(Quote(Write(forged.name + ".ttreplay", forged.replay)) + " --data " +

@@ -220,6 +220,9 @@ protected:
         services.SetReportHooks(
             {[this](std::int64_t score) { return keeper.KeepSession(score); },
              [this](bool wasStored, const std::string& replay) { keeper.Answered(wasStored, replay); }});
+        Input input;
+        std::vector<bool> focusChanges;
+        (void)recording.BeginFrame(input, focusChanges);
         recording.SessionSetUp(3);
         ASSERT_EQ(SignIn(client), true);
     }

@@ -66,6 +66,9 @@ TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndEachSessionWithItsOwnSeed) 
     warnings.clear();
 
     // The replay is all that is left of a run the leaderboard did not store.
+    Input input;
+    std::vector<bool> focusChanges;
+    (void)recording.BeginFrame(input, focusChanges);
     recording.SessionSetUp(3);
     const std::string refused = keeper.KeepSession(1500);
     ASSERT_FALSE(refused.empty());
