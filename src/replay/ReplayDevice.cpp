@@ -35,9 +35,7 @@ void ReplayGameServices::ReportScore(std::int64_t score, std::string_view,
 }
 
 ReplayDevice::ReplayDevice(const Replay& replay)
-    : HeadlessDevice(StoredAtStart(replay)),
-      reader(View(replay.frames)),
-      services(replay.offline) {
+    : HeadlessDevice(StoredAtStart(replay)), reader(View(replay.frames)), services(replay.offline) {
     keepRecords = false;
     ReadNext();
 }
@@ -60,7 +58,8 @@ void FeedFrame(const ReplayFrame& frame, HeadlessDevice& device, std::uint64_t& 
     device.acceleration = frame.acceleration;
     for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) {
         const std::uint64_t bit = std::uint64_t{1} << key;
-        if ((frame.keysHeld & bit) != (keysHeld & bit)) device.SetKey(static_cast<KeyCode>(key), frame.keysHeld & bit);
+        if ((frame.keysHeld & bit) != (keysHeld & bit))
+            device.SetKey(static_cast<KeyCode>(key), frame.keysHeld & bit);
     }
     keysHeld = frame.keysHeld;
     for (const Touch& touch : frame.touches) device.QueueTouch(touch);

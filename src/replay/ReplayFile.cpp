@@ -56,10 +56,11 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
     const std::uint32_t format = in.U32();
     if (format == kWholeRunFormat) {
         const std::string recordedBy = in.Text();
-        error = "replay format 1 holds a whole run from the program's start, which this version no longer "
-                "re-runs (it re-runs one session per replay, format " +
-                std::to_string(kFormat) + "); the file is left as it is, for twintilt " +
-                (in.Failed() ? std::string("of its time") : recordedBy) + " to re-run";
+        error =
+            "replay format 1 holds a whole run from the program's start, which this version no longer "
+            "re-runs (it re-runs one session per replay, format " +
+            std::to_string(kFormat) + "); the file is left as it is, for twintilt " +
+            (in.Failed() ? std::string("of its time") : recordedBy) + " to re-run";
         return std::nullopt;
     }
     if (format != kFormat) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "SimRun.h"
+#include "platform/ScoreText.h"
 #include "replay/ReplayFrames.h"
 #include "support/RecordedRun.h"
-#include "platform/ScoreText.h"
 
 namespace twintilt::testing {
 namespace {

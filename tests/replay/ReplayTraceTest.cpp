@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autopilot/Autopilot.h"
@@ -19,8 +19,8 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "replay/RecordingDevice.h"
-#include "replay/ReplayFile.h"
 #include "replay/ReplayDevice.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayFrames.h"
 #include "replay/ReplayPlayback.h"
 #include "trace/TraceObserver.h"
@@ -113,12 +113,15 @@ void ExpectSameTrace(const SessionTrace& expected, const SessionTrace& actual) {
     const std::vector<std::string> want = expected.Lines();
     const std::vector<std::string> got = actual.Lines();
     ASSERT_GT(want.size(), 1000u) << "a whole session leaves a long trace";
-    for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i) ASSERT_EQ(got[i], want[i]) << "line " << i;
+    for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i;
     EXPECT_EQ(got.size(), want.size());
 }
 
 // Between 50 and 70 frames a second, as a real screen gives them.
-float UnevenFrameTime(long frame) { return 1.0f / (60.0f + 10.0f * std::sin(static_cast<float>(frame) * 0.37f)); }
+float UnevenFrameTime(long frame) {
+    return 1.0f / (60.0f + 10.0f * std::sin(static_cast<float>(frame) * 0.37f));
+}
 
 // The game as the window runs it, on the headless device, with its frames recorded.
 struct RecordedGame {
