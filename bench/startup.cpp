@@ -2,7 +2,8 @@
 // running its first frame (creation of every component), as `twintilt` and `twintilt sim` do; the
 // splash picture the window shows first, drawn as the renderer draws it; and the desktop window's
 // whole path: opening the window and the renderer, building the game scene and drawing its first
-// frame (with all the art that frame rasterises), as `twintilt --quit-after 1` does.
+// frame (with all the art that frame rasterises), with sound through SDL's dummy driver, as
+// `twintilt --quit-after 1` does on a machine with a sound device.
 //
 // The window benchmark runs on the X server the window tests use: our own Xvfb when it is
 // installed, else $DISPLAY; with neither it is left out, and says so.
@@ -15,10 +16,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "backends/gles2/VisibleRegion.h"
 #include "backends/procedural/SpriteArt.h"
 #include "backends/sdl/LocalGameServices.h"
+#include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
 #include "backends/sdl/SqliteLeaderboard.h"
 #include "content/AssetLibrary.h"
@@ -57,7 +60,7 @@ void BM_SplashPicture(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const Art art = SpriteArt::Draw(collection->name, splash->name, splash->size);
+        const Art art = SpriteArt::Draw(collection->name, splash->art, splash->name, splash->size);
         benchmark::DoNotOptimize(VisibleRegion::Of(art.image));
     }
 }
@@ -68,7 +71,8 @@ struct WindowGame {
     MemorySettingsStore settings;
     SqliteLeaderboard leaderboard{[](const std::string&) {}};
     LocalGameServices services{leaderboard, true};
-    SdlDevice device{settings, services, nullptr};
+    SdlAudio audio{[](std::string_view) {}};
+    SdlDevice device{settings, services, &audio};
     Engine engine{device};
     AssetLibrary assets;
     Scene scene{engine};
@@ -78,7 +82,10 @@ struct WindowGame {
     bool ToTheFirstFrame(std::string& error) {
         if (!device.Open(WindowSettings{}, error)) return false;
         device.FollowVSyncOf(engine.time);
+        audio.Open();
         (void)BuildGameScene(scene, assets, std::filesystem::path(TWINTILT_SOURCE_DIR) / "data", {});
+        audio.Load(assets.SoundGroups(),
+                   std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
         engine.time.vSyncCount = 0;
         scene.RunFrame();
         return true;
@@ -120,6 +127,8 @@ int main(int argc, char** argv) {
         // The video driver is SDL's choice, as it is for the game.
         setenv("DISPLAY", x.display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        // A sound device on any machine: what the game synthesises for it is part of the start-up.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         benchmark::RegisterBenchmark("BM_WindowToTheFirstFrame", twintilt::BM_WindowToTheFirstFrame)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()

@@ -4,8 +4,8 @@
 - bytes sent for a first visit (gzipped, as the site server sends them, headers included), up to the
   service worker's copy of every file;
 - time from navigation to the first frame and to a live start button;
-- median and 99th percentile frame interval over sessions at 1280 x 720, played with scripted touches
-  and tilts (the page has no autopilot switch yet);
+- median and 99th percentile frame interval over sessions at 1280 x 720, played by the game's own
+  autopilot (?autoplay=1), retried after each game over;
 - the wasm heap's peak.
 
 usage: bench/web/web_bench.py [--site DIR] [--seconds S]   (build the site first: scripts/web)
@@ -80,36 +80,18 @@ class CountingServer(serve_site.SiteServer):
 
 
 def play(page, seconds):
-    """Plays for this long as the browser test does: the device swings, each thumb taps in turn, and
-    a game over is retried. Returns the number of sessions played."""
-    retry = (-10.5, -5.0)  # data/layout.json
+    """Watches the game's autopilot play (?autoplay=1) for this long; it retries after each game
+    over. Returns the number of sessions played."""
     end = time.monotonic() + seconds
     sessions = 1
-    taps = 0
-    roll = 25.0
+    last = "Session"
     while time.monotonic() < end:
         state = page.game()["state"]
-        if state == "GameOver":
-            harness.hold(page, 0.0)
-            page.wait_until("window.twintilt.replay() !== null && Math.abs(window.twintilt.roll) < 1",
-                            what="the game-over screen, level")
-            # The buttons come alive once the screen has faded in: tap until the retry takes.
-            harness.wait_for(lambda: retry_taken(page, retry), harness.STATE_TIMEOUT, "a new session after retry")
+        if state == "Session" and last != "Session":
             sessions += 1
-            continue
-        if taps % 8 == 0:
-            roll = -roll
-            harness.hold(page, roll)
-        page.touch(harness.VIEW_WIDTH * (0.2 if taps % 2 == 0 else 0.8), harness.VIEW_HEIGHT * 0.6)
-        taps += 1
-        page.wait_frames(3)
+        last = state
+        time.sleep(0.2)
     return sessions
-
-
-def retry_taken(page, retry):
-    harness.tap_world(page, *retry)
-    page.wait_frames(20)
-    return page.game()["state"] == "Session"
 
 
 def percentile(values, fraction):
@@ -144,9 +126,7 @@ def main(argv):
                       await_promise=True)
         visit_bytes = server.sent()
 
-        page.navigate(url + "?tutorial=done")
-        harness.game_ready(page)
-        harness.press_start(page)
+        page.navigate(url + "?tutorial=done&autoplay=1")
         page.wait_for_state("Session", harness.LOAD_TIMEOUT)
         page.evaluate("window.__bench.intervals = []; window.__bench.last = null; window.__bench.recording = true")
         sessions = play(page, arguments.seconds)

@@ -4,6 +4,7 @@ TWINTILT_APT_PACKAGES=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-mixer-dev libsqlite3-dev sqlite3 libopenal-dev
+    libcpp-httplib-dev libpq-dev postgresql libssl-dev
     xvfb xauth
     emscripten node-acorn chromium python3-websocket openssl
 )

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/PauseKey.h"
+#include "autopilot/Autopilot.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebLeaderboard.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr std::uint64_t kSeed = 1;  // as the window's default
 constexpr int kEscapeFinger = 90;
+constexpr float kPilotFrameTime = 1.0f / 60.0f;  // the page's usual frame
 // Where the page's files live: the data preloaded with the page, replays in memory.
 const std::filesystem::path kDataDirectory = "/data";
 const std::filesystem::path kReplayFolder = "/replays";
@@ -60,6 +62,10 @@ EM_JS(void, PublishToPage, (int ready, const char* state, float roll, float sess
 // The page's address asks to start past the tutorial (?tutorial=done), as a returning player would.
 EM_JS(int, PageSkipsTutorial, (), {
     return new URLSearchParams(location.search).get('tutorial') === 'done' ? 1 : 0;
+});
+// The page's address asks the game's autopilot to play (?autoplay=1): sessions, retried after game over.
+EM_JS(int, PageAutoplays, (), {
+    return new URLSearchParams(location.search).get('autoplay') === '1' ? 1 : 0;
 });
 EM_JS(void, ShowFailure, (const char* message), {
     console.error('twintilt: ' + UTF8ToString(message));
@@ -85,6 +91,7 @@ struct WebGame {
     GameSceneRefs refs;
     std::optional<GameFrame> frame;
     std::optional<ReplayKeeper> keeper;
+    std::optional<Autopilot> pilot;
     std::string lastReplay;  // the file of the last finished session's replay, or empty
     bool ready = false;      // the main menu has been usable
     // Shots fired by each shooter since the page opened: what the page's tests see of a touch.
@@ -92,6 +99,7 @@ struct WebGame {
     int shotsRight = 0;
 
     [[nodiscard]] bool Start(std::string& error);
+    void StartSound();
     void PlayerOne_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsLeft; }
     void PlayerTwo_OnShot(Object* /*sender*/, const ShootingEventArgs* /*args*/) { ++shotsRight; }
 };
@@ -113,10 +121,7 @@ bool WebGame::Start(std::string& error) {
     if (refs.playerOne != nullptr) refs.playerOne->OnShot.Subscribe<&WebGame::PlayerOne_OnShot>(this);
     if (refs.playerTwo != nullptr) refs.playerTwo->OnShot.Subscribe<&WebGame::PlayerTwo_OnShot>(this);
     frame.emplace(scene, refs);
-    if (sound.Audio().Open()) {
-        sound.Audio().Load(assets.SoundGroups(),
-                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
-    }
+    if (PageAutoplays() != 0) pilot.emplace(refs, device, kPilotFrameTime);
 
     const std::optional<std::uint64_t> fingerprint = DataFingerprint(kDataDirectory, error);
     if (!fingerprint) {
@@ -131,6 +136,13 @@ bool WebGame::Start(std::string& error) {
     services.SetReportHook(
         [this](std::int64_t score, bool) { keeper->Answered(true, keeper->KeepSession(score)); });
     return true;
+}
+
+void WebGame::StartSound() {
+    if (sound.Audio().Open()) {
+        sound.Audio().Load(assets.SoundGroups(),
+                           std::vector<AudioClip>(assets.MusicClips().begin(), assets.MusicClips().end()));
+    }
 }
 
 void PublishState(WebGame& game) {
@@ -150,7 +162,13 @@ void PublishState(WebGame& game) {
 
 // One browser frame of the game.
 void StepFrame(WebGame& game) {
-    game.sound.Audio().RenderMusicSlice();
+    // The first frame draws the splash, the largest picture there is, and nothing else: the
+    // sound effects are made in the second, and music is rendered from the third on, so that the
+    // splash shows soon and never holds its memory beside the music's.
+    const long drawn = game.device.FramesRendered();
+    if (drawn == 1) game.StartSound();
+    if (drawn > 1) game.sound.Audio().RenderMusicSlice();
+    if (game.pilot) game.pilot->BeforeFrame();
     game.frame->Run();
     if (game.engine.input.GetKeyDown(KeyCode::Escape)) {
         if (const std::optional<Vector2> at = PauseOrBackPoint(game.refs)) {

@@ -10,6 +10,7 @@
 #include "enemies/Enemy.h"
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/InputFeed.h"
 #include "platform/Transform.h"
 #include "tutorial/TutorialManager.h"
 
@@ -32,15 +33,19 @@ std::optional<float> AngleOf(const Enemy* enemy) {
 
 Autopilot::Autopilot(const GameSceneRefs& sceneRefs, HeadlessDevice& headless,
                      const std::optional<HumanLimits>& human, std::uint64_t seed)
+    : Autopilot(sceneRefs, headless, headless.frameTime, human, seed) {}
+
+Autopilot::Autopilot(const GameSceneRefs& sceneRefs, InputFeed& feed, float frameTime,
+                     const std::optional<HumanLimits>& human, std::uint64_t seed)
     : refs(&sceneRefs),
-      device(&headless),
-      aim(sceneRefs, human, seed, headless.frameTime),
+      device(&feed),
+      aim(sceneRefs, human, seed, frameTime),
       startButton(sceneRefs.Button("start")),
       retryButton(sceneRefs.Button("gameover.retry")),
       resumeButton(sceneRefs.Button("pause.back")),
       tiltBackButton(sceneRefs.Button("tilt.back")),
       optionsBackButton(sceneRefs.Button("options.back")),
-      taps(headless, kFirstFinger) {}
+      taps(feed, kFirstFinger) {}
 
 bool Autopilot::PressWhenLive(const NamedButton* button) {
     if (button == nullptr || framesSincePress < kPressAgain || !taps.Press(*button)) return false;
@@ -81,11 +86,11 @@ AutopilotAim::Rules Autopilot::TutorialRules() const {
 void Autopilot::Play(const AutopilotAim::Rules& rules) {
     const AutopilotAim::Plan plan = aim.Next(rules);
     const float x = std::clamp(plan.gravityX, -1.0f, 1.0f);
-    device->gravity = {x, -std::sqrt(1.0f - x * x), 0.0f};
+    device->SetGravity({x, -std::sqrt(1.0f - x * x), 0.0f});
     if (plan.tap == AutopilotAim::Side::None) return;
-    const float width = static_cast<float>(device->screenWidth);
+    const Vector2 screen = device->ScreenSize();
     const float side = plan.tap == AutopilotAim::Side::Right ? 1.0f - kTapInset : kTapInset;
-    taps.At({width * side, static_cast<float>(device->screenHeight) * kTapHeight});
+    taps.At({screen.x * side, screen.y * kTapHeight});
 }
 
 void Autopilot::BeforeFrame() {

@@ -9,6 +9,7 @@
 namespace twintilt {
 
 class HeadlessDevice;
+class InputFeed;
 struct GameSceneRefs;
 struct NamedButton;
 
@@ -24,6 +25,9 @@ struct NamedButton;
 class Autopilot {
 public:
     Autopilot(const GameSceneRefs& refs, HeadlessDevice& device,
+              const std::optional<HumanLimits>& human = std::nullopt, std::uint64_t seed = 1);
+    // Plays on any device fed from code; `frameTime` (seconds) is the frame the human mode plans for.
+    Autopilot(const GameSceneRefs& refs, InputFeed& device, float frameTime,
               const std::optional<HumanLimits>& human = std::nullopt, std::uint64_t seed = 1);
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -44,7 +48,7 @@ private:
     static constexpr long kPressAgain = 60;  // frames before a button still live is pressed again
 
     const GameSceneRefs* refs;
-    HeadlessDevice* device;
+    InputFeed* device;
     AutopilotAim aim;
     const NamedButton* startButton;
     const NamedButton* retryButton;

@@ -1,7 +1,7 @@
 #include "autopilot/Taps.h"
 
-#include "backends/headless/HeadlessDevice.h"
 #include "content/GameScene.h"
+#include "platform/InputFeed.h"
 
 namespace twintilt {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kTapsPerFrame = 4;  // more than any player of this program makes
 }  // namespace
 
-Taps::Taps(HeadlessDevice& headless, int firstFinger) : device(&headless), nextFinger(firstFinger) {
+Taps::Taps(InputFeed& feed, int firstFinger) : device(&feed), nextFinger(firstFinger) {
     down.reserve(kTapsPerFrame);
 }
 

@@ -7,15 +7,15 @@
 
 namespace twintilt {
 
-class HeadlessDevice;
+class InputFeed;
 struct NamedButton;
 
-// Taps on the headless device as a finger makes them: each begins in one frame and ends in the
+// Taps on a device fed from code, as a finger makes them: each begins in one frame and ends in the
 // next, with a finger id of its own. Nothing allocates per frame once built. The device must
 // outlive it.
 class Taps {
 public:
-    Taps(HeadlessDevice& device, int firstFinger);
+    Taps(InputFeed& device, int firstFinger);
 
     // Ends the taps of the last frame; call it first in every frame.
     void Lift();
@@ -25,7 +25,7 @@ public:
     bool Press(const NamedButton& button);
 
 private:
-    HeadlessDevice* device;
+    InputFeed* device;
     std::vector<Touch> down;  // reserved
     int nextFinger;
 };

@@ -26,6 +26,23 @@ void RequireUnique(std::set<std::string>& seen, const std::string& name, const D
     if (!seen.insert(name).second) where.Fail("duplicate name \"" + name + "\"");
 }
 
+std::string KnownArts() {
+    std::string known;
+    for (const std::string_view name : SpriteArtKindNames())
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    return known;
+}
+
+// The picture is named in data, so renaming a frame never changes what it shows.
+SpriteArtKind ArtOf(const DataNode& frameNode, const std::string& frameName) {
+    if (!frameNode.Has("art"))
+        frameNode.Fail("frame \"" + frameName + "\" names no \"art\" (one of " + KnownArts() + ")");
+    const std::string art = frameNode.String("art");
+    if (const auto kind = SpriteArtKindNamed(art)) return *kind;
+    frameNode.Child("art").Fail("frame \"" + frameName + "\": unknown art \"" + art + "\" (expected one of " +
+                                KnownArts() + ")");
+}
+
 }  // namespace
 
 void AssetLibrary::Load(const std::filesystem::path& dataDirectory) {
@@ -49,6 +66,7 @@ void AssetLibrary::LoadSprites(const DataNode& root) {
             frame.size = frameNode.Vec2("size");
             if (frame.size.x <= 0.0f || frame.size.y <= 0.0f)
                 frameNode.Child("size").Fail("expected positive sizes");
+            frame.art = ArtOf(frameNode, frame.name);
             collection.frames.push_back(std::move(frame));
         }
     }

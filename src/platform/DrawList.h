@@ -9,6 +9,7 @@
 #include "core/Color.h"
 #include "core/Vector2.h"
 #include "platform/ShaderId.h"
+#include "platform/SpriteArtKind.h"
 #include "platform/TextMesh.h"
 
 namespace twintilt {
@@ -68,6 +69,7 @@ struct DrawRecord {
     TextAnchor anchor = TextAnchor::MiddleCenter;
     std::uint32_t first = 0, count = 0;  // Particles: into DrawList::particles
     ShaderValues shading;
+    SpriteArtKind art = SpriteArtKind::Empty;  // Picture: the kind of picture the frame shows
 };
 
 struct DrawParticle {
@@ -106,6 +108,7 @@ struct DrawSheet {
     struct Frame {
         std::string name;
         Vector2 size;
+        SpriteArtKind art = SpriteArtKind::Empty;
     };
     std::vector<Frame> frames;
 };

@@ -176,7 +176,7 @@ void DrawListBuilder::RefreshSheets() {
             DrawSheet& sheet = list.sheets.emplace_back();
             sheet.name = sprite->collection->name;
             for (const SpriteFrame& frame : sprite->collection->frames)
-                sheet.frames.push_back({frame.name, frame.size});
+                sheet.frames.push_back({frame.name, frame.size, frame.art});
         }
     }
 }
@@ -262,6 +262,7 @@ void DrawListBuilder::Add(const RenderList::Entry& entry) {
             if (sprite.collection && !sprite.CurrentFrame().empty()) {
                 record.collection = list.AddChars(sprite.collection->name);
                 record.name = list.AddChars(sprite.CurrentFrame());
+                record.art = sprite.FrameArt();
             }
             if (record.kind == DrawKind::Gauge) {
                 if (record.name.length == 0) return;

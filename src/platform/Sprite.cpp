@@ -59,6 +59,11 @@ Vector2 Sprite::FrameSize() const {
     return current ? current->size : Vector2{0.0f, 0.0f};
 }
 
+SpriteArtKind Sprite::FrameArt() const {
+    const SpriteFrame* current = Current();
+    return current ? current->art : SpriteArtKind::Empty;
+}
+
 Box2 Sprite::GetBounds() const {
     const Transform& t = transform();
     const Vector3 lossy = t.lossyScale();

@@ -7,6 +7,7 @@
 #include "core/Color.h"
 #include "core/Vector2.h"
 #include "platform/Renderer.h"
+#include "platform/SpriteArtKind.h"
 
 namespace twintilt {
 
@@ -27,7 +28,8 @@ public:
     bool SetSprite(std::string_view frameName);
     bool SetSprite(SpriteCollection& newCollection, std::string_view frameName);
     [[nodiscard]] const std::string& CurrentFrame() const { return frame; }
-    [[nodiscard]] Vector2 FrameSize() const;  // world units at scale 1, zero without a frame
+    [[nodiscard]] Vector2 FrameSize() const;       // world units at scale 1, zero without a frame
+    [[nodiscard]] SpriteArtKind FrameArt() const;  // Empty without a frame
 
     [[nodiscard]] float alpha() const { return color.a; }
     void SetAlpha(float value) { color.a = value; }

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "core/Vector2.h"
+#include "platform/SpriteArtKind.h"
 
 namespace twintilt {
 
-// One named image of a collection; size in world units at scale 1.
+// One named image of a collection: its size in world units at scale 1, and the kind of picture it
+// shows.
 struct SpriteFrame {
     std::string name;
     Vector2 size{1.0f, 1.0f};
+    SpriteArtKind art = SpriteArtKind::Fallback;
 };
 
 // Content: the named frames sprites and skeletal models draw from.

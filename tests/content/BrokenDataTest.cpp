@@ -166,6 +166,27 @@ TEST(BrokenData, EachStopsStartUpWithAMessageNamingFileAndField) {
              d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][1]["name"] = "0"; });
          },
          {"sprites.json", "collections[0].frames[1]", "duplicate name \"0\""}},
+        {"frame without its art",
+         [](const DataCopy& d) {
+             d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][10].erase("art"); });
+         },
+         {"sprites.json", "collections[0].frames[10]", "frame \"dot\" names no \"art\"", "gameLogo"}},
+        {"unknown art",
+         [](const DataCopy& d) {
+             d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][22]["art"] = "poster"; });
+         },
+         {"sprites.json", "collections[0].frames[22].art", "frame \"splash\": unknown art \"poster\"",
+          "expected one of empty, digit,"}},
+        {"art named in another case",
+         [](const DataCopy& d) {
+             d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][22]["art"] = "Splash"; });
+         },
+         {"sprites.json", "collections[0].frames[22].art", "unknown art \"Splash\""}},
+        {"art that is not a string",
+         [](const DataCopy& d) {
+             d.Edit("sprites.json", [](json& j) { j["collections"][0]["frames"][22]["art"] = 7; });
+         },
+         {"sprites.json", "collections[0].frames[22].art", "expected a string"}},
         {"clip the game plays is missing",
          [](const DataCopy& d) {
              d.Edit("animations.json", [](json& j) {

@@ -93,7 +93,7 @@ TEST(LeaderboardScreen, TheScoresButtonOpensTheDrawnBoardAndATouchClosesIt) {
     EXPECT_EQ(screen.rows[0]->color, screen.rowColour);
     EXPECT_TRUE(screen.rows[2]->text.empty());
     EXPECT_EQ(screen.warning->text, "OLD BOARD DAMAGED");
-    EXPECT_EQ(screen.notice->text, "CLICK TO CLOSE");
+    EXPECT_EQ(screen.notice->text, "TAP TO CLOSE") << "a headless game plays as a phone";
 
     game.Tap({10.0f, 10.0f});
     EXPECT_FALSE(game.device.services.open);

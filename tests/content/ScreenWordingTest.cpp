@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LeaderboardScreen.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
@@ -38,16 +39,21 @@ TEST(ScreenWording, SignsNameWhatThePlayerOfThisDeviceDoes) {
         std::vector<std::string> absent;
     };
     const std::vector<Device> devices{
-        {"phone", {true, true}, {"TAP RIGHT", "TAP LEFT", "ROLL", "DEVICE UPRIGHT"}, {"CLICK", "A / D"}},
+        {"phone",
+         {true, true},
+         {"TAP RIGHT", "TAP LEFT", "ROLL", "DEVICE UPRIGHT", "TAP TO CLOSE"},
+         {"CLICK", "A / D"}},
         {"desktop",
          {false, false},
-         {"CLICK", "A / D", "GAMEPAD UPRIGHT"},
+         {"CLICK", "A / D", "GAMEPAD UPRIGHT", "CLICK TO CLOSE"},
          {"TAP", "TOUCH", "ROLL", "DEVICE"}},
         {"touch-screen desktop", {true, false}, {"TAP RIGHT", "A / D"}, {"CLICK", "ROLL", "DEVICE"}},
     };
     for (const Device& device : devices) {
         ContentWorld content(GameSceneOptions{std::nullopt, device.controls});
-        const std::vector<std::string> texts = Texts(content);
+        std::vector<std::string> texts = Texts(content);
+        // The board's hint is written only when it opens.
+        texts.push_back(content.refs.leaderboardScreen->closeHint);
         for (const std::string& part : device.shown)
             EXPECT_TRUE(AnyContains(texts, part)) << device.what << ": " << part;
         for (const std::string& part : device.absent)

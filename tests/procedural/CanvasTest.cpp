@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "backends/procedural/Affine.h"
 #include "backends/procedural/Canvas.h"
@@ -122,6 +124,81 @@ TEST(Canvas, TilesBeyondAShapesReachGetWhatEachPixelWould) {
                     toUnits.Apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
                 const auto d = static_cast<float>(c.distance(at.x, at.y) * scale);
                 // Where the glow starts the colour jumps; rounding may put a pixel either side.
+                const float outline = c.style.strokeWidth > 0.0f ? std::fabs(d) - halfStroke : d;
+                if (std::fabs(outline + 0.5f) < 0.01f) continue;
+                const int expected = static_cast<int>(std::lround(profile.At(d).a * 255.0f));
+                ASSERT_NEAR(image.At(x, y).a, expected, 2) << c.what << " at " << x << ", " << y;
+                painted += expected > 0;
+            }
+        }
+        EXPECT_GT(painted, kSide * 4) << c.what;
+        EXPECT_LT(painted, kSide * kSide) << c.what;
+    }
+}
+
+// The distance in pixels from `p` to the outline through `points` (closed: negative inside).
+double OutlineDistance(Vector2 p, const std::vector<Vector2>& points, bool closed) {
+    double nearest = std::numeric_limits<double>::max();
+    bool inside = false;
+    const std::size_t edges = closed ? points.size() : points.size() - 1;
+    for (std::size_t i = 0; i < edges; ++i) {
+        const Vector2 a = points[i], b = points[(i + 1) % points.size()];
+        const double abx = b.x - a.x, aby = b.y - a.y;
+        const double t =
+            std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / (abx * abx + aby * aby), 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(p.x - a.x - t * abx, p.y - a.y - t * aby));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+            inside = !inside;
+    }
+    return closed && inside ? -nearest : nearest;
+}
+
+// Paths keep their distances in tiles, only where a segment reaches: a long thin line crosses
+// many tiles and misses most, a fill has tiles inside that no segment reaches.
+TEST(Canvas, PathTilesBeyondReachGetWhatEachPixelWould) {
+    constexpr int kSide = 300;
+    constexpr float kPixelsPerUnit = 10.0f;
+    struct Case {
+        const char* what;
+        std::vector<Vector2> points;
+        bool closed;
+        Style style;
+        float turn;  // radians; square to the pixels, a fill's inner tiles are out of every edge's reach
+    };
+    const Case cases[] = {
+        {"a thin line across the picture",
+         {{-6.0f, -20.0f}, {5.0f, 20.0f}},
+         false,
+         Style::Neon(Color{1, 0, 1, 1}, 0.1f, 0.3f),
+         0.7f},
+        {"a filled square",
+         {{-5.0f, -5.0f}, {5.0f, -5.0f}, {5.0f, 5.0f}, {-5.0f, 5.0f}},
+         true,
+         Style::Filled(Color{0, 1, 0, 1}),
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(kSide, kSide, kPixelsPerUnit);
+        canvas.Rotate(c.turn);
+        canvas.Scale(2.5f, 0.6f);
+        Path path;
+        path.MoveTo(c.points.front());
+        for (std::size_t i = 1; i < c.points.size(); ++i) path.LineTo(c.points[i]);
+        if (c.closed) path.Close();
+        canvas.Draw(path, c.style);
+        const Image image = canvas.ToImage();
+        const Affine toPixels = Affine{kPixelsPerUnit, 0, 0, -kPixelsPerUnit, kSide * 0.5f, kSide * 0.5f}
+                                    .Then(Affine::Rotation(c.turn))
+                                    .Then(Affine::Scaling(2.5f, 0.6f));
+        std::vector<Vector2> pixels;
+        for (const Vector2 point : c.points) pixels.push_back(toPixels.Apply(point));
+        const ShapeProfile profile(c.style, toPixels.LengthScale());
+        const float halfStroke = c.style.strokeWidth * 0.5f * toPixels.LengthScale();
+        int painted = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const auto d = static_cast<float>(OutlineDistance(
+                    {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, pixels, c.closed));
                 const float outline = c.style.strokeWidth > 0.0f ? std::fabs(d) - halfStroke : d;
                 if (std::fabs(outline + 0.5f) < 0.01f) continue;
                 const int expected = static_cast<int>(std::lround(profile.At(d).a * 255.0f));

@@ -21,7 +21,8 @@ namespace {
 constexpr int kHueBins = 36;  // 10 degrees each
 
 Art Picture(const Sprite& sprite) {
-    return SpriteArt::Draw(sprite.collection->name, sprite.CurrentFrame(), sprite.FrameSize());
+    return SpriteArt::Draw(sprite.collection->name, sprite.FrameArt(), sprite.CurrentFrame(),
+                           sprite.FrameSize());
 }
 
 // How much of each hue a sprite shows once tinted, weighted by opacity and saturation.

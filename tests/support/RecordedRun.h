@@ -39,12 +39,13 @@ public:
 // The window's set-up on a headless device: recorded frames, kept replays and a leaderboard,
 // played by random input with uneven frame times as a real screen gives them.
 struct RecordedRun {
+    std::uint64_t seed;
     ::twintilt::ScratchFolder scratch;
     std::vector<std::string> warnings;
     SqliteLeaderboard leaderboard{[this](const std::string& text) { warnings.push_back(text); }};
     DesktopServicesDevice device{leaderboard};
     RecordingDevice recording{device};
-    Engine engine{recording, 7};
+    Engine engine{recording, seed};
     AssetLibrary assets;
     Scene scene{engine};
     GameSceneRefs refs;
@@ -52,7 +53,7 @@ struct RecordedRun {
     std::optional<ReplayKeeper> keeper;
     std::vector<std::filesystem::path> kept;
 
-    RecordedRun() {
+    explicit RecordedRun(std::uint64_t runSeed = 7) : seed(runSeed) {
         EXPECT_TRUE(leaderboard.Open(scratch.Path() / "leaderboard.sqlite3"));
         device.RecordingSettings().Set("tutorialDone", 1);
         refs = BuildGameScene(scene, assets, kData, GameSceneOptions{});

@@ -43,8 +43,8 @@ LOAD_TIMEOUT = 60.0
 STATE_TIMEOUT = 30.0
 
 
-class TimeoutError_(AssertionError):
-    pass
+class WaitTimeout(AssertionError):
+    """What a test waited for did not come in time."""
 
 
 def wait_for(condition, timeout, what, interval=0.05):
@@ -58,7 +58,7 @@ def wait_for(condition, timeout, what, interval=0.05):
             return last
         if time.monotonic() > deadline:
             described = what() if callable(what) else what
-            raise TimeoutError_("timed out after %.0f s waiting for %s (last value: %r)" % (timeout, described, last))
+            raise WaitTimeout("timed out after %.0f s waiting for %s (last value: %r)" % (timeout, described, last))
         time.sleep(interval)
 
 
@@ -76,7 +76,7 @@ class Site:
             line = lines.get(timeout=STATE_TIMEOUT)
         except queue.Empty:
             self.close()
-            raise TimeoutError_("the site server printed no address")
+            raise WaitTimeout("the site server printed no address")
         if not line:
             error = self.process.stderr.read()
             self.process.wait()
@@ -106,7 +106,7 @@ class Browser:
             "--user-data-dir=" + self.profile, "--remote-debugging-port=0", "--remote-allow-origins=*",
             "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--disable-default-apps",
-            "--window-size=%d,%d" % (width, height), "--autoplay-policy=no-user-gesture-required",
+            "--window-size=%d,%d" % (width, height),
         ]
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")
@@ -219,7 +219,7 @@ class Page:
         self.socket.send(json.dumps({"id": call_id, "method": method, "params": params}))
         with self._condition:
             if not self._condition.wait_for(lambda: call_id in self._answers or self._closed, timeout):
-                raise TimeoutError_("no answer to %s within %.0f s" % (method, timeout))
+                raise WaitTimeout("no answer to %s within %.0f s" % (method, timeout))
             if call_id not in self._answers:
                 raise ProtocolError("the DevTools connection closed during %s" % method)
             answer = self._answers.pop(call_id)
@@ -241,7 +241,7 @@ class Page:
 
         with self._condition:
             if not self._condition.wait_for(lambda: found() is not None or self._closed, timeout):
-                raise TimeoutError_("no %s event within %.0f s" % (method, timeout))
+                raise WaitTimeout("no %s event within %.0f s" % (method, timeout))
             result = found()
         if result is None:
             raise ProtocolError("the DevTools connection closed waiting for %s" % method)
@@ -252,7 +252,9 @@ class Page:
             return len(self._events)
 
     def console_errors(self):
-        """Console errors, uncaught exceptions and error log entries, as readable lines."""
+        """Console errors, uncaught exceptions and error log entries, as readable lines. Chromium's
+        interventions (notes on what it overrode, such as a touchstart it made uncancelable) are
+        notes of the browser's own and are left out."""
         errors = []
         for params in self.events("Runtime.consoleAPICalled"):
             if params["type"] in ("error", "assert"):
@@ -263,7 +265,7 @@ class Page:
             errors.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
         for params in self.events("Log.entryAdded"):
             entry = params["entry"]
-            if entry["level"] == "error":
+            if entry["level"] == "error" and entry.get("source") != "intervention":
                 errors.append("log: %s (%s)" % (entry.get("text"), entry.get("url", "")))
         return errors
 
@@ -318,9 +320,12 @@ class Page:
         return decode_png(base64.b64decode(data))
 
     def touch(self, x, y):
-        """One finger down and up at (x, y) in CSS pixels."""
+        """One finger down at (x, y) in CSS pixels, held for two of the browser's frames (as a thumb's
+        tap lasts a moment), then lifted."""
         point = [{"x": x, "y": y, "id": 1}]
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        self.evaluate("new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))",
+                      await_promise=True)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def set_gravity(self, x, y, z):

@@ -24,10 +24,6 @@ STATE_RECORDER = """
 """
 
 
-def near(colour, reference, tolerance=60):
-    return all(abs(a - b) <= tolerance for a, b in zip(colour, reference))
-
-
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -146,6 +142,9 @@ class PageTest(unittest.TestCase):
         page.wait_for_event("Page.loadEventFired", harness.LOAD_TIMEOUT, since=since)
         harness.game_ready(page)
         self.assertFalse(page.evaluate("getComputedStyle(document.querySelector('#context-lost')).display !== 'none'"))
+
+    def test_9_no_console_error_on_the_way(self):
+        self.assertEqual(self.page.console_errors(), [])
 
 
 if __name__ == "__main__":

@@ -165,6 +165,9 @@ class SessionTest(unittest.TestCase):
         page.wait_frames(60)
         page.screenshot("options-after-reload")
 
+    def test_9_no_console_error_on_the_way(self):
+        self.assertEqual(self.page.console_errors(), [])
+
 
 if __name__ == "__main__":
     unittest.main()

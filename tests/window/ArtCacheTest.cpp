@@ -96,20 +96,20 @@ TEST_F(ArtCacheTest, EachFrameDrawsTheSameCountOfNewPosesWhateverTheyCost) {
 DrawSheet Pictures(float scale) {
     DrawSheet collection;
     collection.name = "fx";
-    for (const auto& [name, size] :
-         std::initializer_list<std::pair<const char*, Vector2>>{{"blood_1", {4, 4}},
-                                                                {"blood_2", {3, 4}},
-                                                                {"glow_a", {4, 2}},
-                                                                {"can", {1, 1.5f}},
-                                                                {"shot_player", {0.6f, 0.3f}},
-                                                                {"blood_3", {4, 4}},
-                                                                {"icon_heart", {2, 2}}})
-        collection.frames.push_back({name, size * scale});
+    const DrawSheet::Frame frames[] = {{"blood_1", {4, 4}, SpriteArtKind::Blood},
+                                       {"blood_2", {3, 4}, SpriteArtKind::Blood},
+                                       {"glow_a", {4, 2}, SpriteArtKind::Glow},
+                                       {"can", {1, 1.5f}, SpriteArtKind::Can},
+                                       {"shot_player", {0.6f, 0.3f}, SpriteArtKind::Projectile},
+                                       {"blood_3", {4, 4}, SpriteArtKind::Blood},
+                                       {"icon_heart", {2, 2}, SpriteArtKind::Icon}};
+    for (const DrawSheet::Frame& frame : frames)
+        collection.frames.push_back({frame.name, frame.size * scale, frame.art});
     return collection;
 }
 
 long TexelsOf(const DrawSheet::Frame& frame) {
-    const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.name, frame.size);
+    const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.art, frame.size);
     return static_cast<long>(pixels.width) * pixels.height;
 }
 
@@ -124,7 +124,7 @@ TEST_F(ArtCacheTest, ExpectedFramesAreDrawnInOrderWhileTheFramesTexelsLast) {
         // Frame 1 asks for the last picture itself first.
         const DrawSheet::Frame& asked = collection.frames.back();
         cache.BeginFrame(1);
-        (void)cache.Sprite(collection.name, asked.name, asked.size);
+        (void)cache.Sprite(collection.name, asked.art, asked.name, asked.size);
         cache.DrawExpected();
         std::size_t next = 0;
         long spent = TexelsOf(asked);
@@ -166,8 +166,8 @@ TEST_F(ArtCacheTest, ExpectedPicturesLieWhereTheyWouldIfDrawnInOrder) {
         }
         asked.BeginFrame(1);
         for (auto f = collection.frames.rbegin(); f != collection.frames.rend(); ++f) {
-            const ArtCache::Entry& a = inOrder.Sprite(collection.name, f->name, f->size);
-            const ArtCache::Entry& b = asked.Sprite(collection.name, f->name, f->size);
+            const ArtCache::Entry& a = inOrder.Sprite(collection.name, f->art, f->name, f->size);
+            const ArtCache::Entry& b = asked.Sprite(collection.name, f->art, f->name, f->size);
             EXPECT_EQ(a.area.u0, b.area.u0) << f->name;
             EXPECT_EQ(a.area.v0, b.area.v0) << f->name;
             EXPECT_EQ(a.area.u1, b.area.u1) << f->name;
@@ -175,9 +175,10 @@ TEST_F(ArtCacheTest, ExpectedPicturesLieWhereTheyWouldIfDrawnInOrder) {
             EXPECT_EQ(a.size, b.size) << f->name;
         }
         // A picture not expected gets room of its own.
-        const ArtCache::Entry& late = asked.Sprite(collection.name, "blood_4", {1.0f, 1.0f});
+        const ArtCache::Entry& late =
+            asked.Sprite(collection.name, SpriteArtKind::Blood, "blood_4", {1.0f, 1.0f});
         for (const DrawSheet::Frame& f : collection.frames) {
-            const ArtCache::Entry& e = asked.Sprite(collection.name, f.name, f.size);
+            const ArtCache::Entry& e = asked.Sprite(collection.name, f.art, f.name, f.size);
             const bool apart = e.texture != late.texture || late.area.u0 >= e.area.u1 ||
                                e.area.u0 >= late.area.u1 || late.area.v0 >= e.area.v1 ||
                                e.area.v0 >= late.area.v1;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -88,6 +89,8 @@ void ThroughWave(Probe& p, float amplitude, const WaveRings& rings) {
     p.wave.SetFloatArray(Shader::PropertyToID("_WaveActives"), rings.actives);
 }
 
+constexpr int kNoWindow = 3;
+
 // Renders one frame of a scene in a child process at 320 x 180 and reads back the picture. With
 // `fromList`, the frame's draw list is kept, the scene and its content destroyed, and the list
 // alone drawn again in the next frame: that picture goes to `fromList`.
@@ -96,50 +99,58 @@ std::optional<testing::StoredPng> Render(const std::string& display, const std::
     const std::string stem = "twintilt-probe-" + std::to_string(getpid());
     const fs::path file = fs::temp_directory_path() / (stem + ".png");
     const fs::path listFile = fs::temp_directory_path() / (stem + "-list.png");
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        MemorySettingsStore settings;
-        HeadlessGameServices services;
-        SdlDevice device(settings, services, nullptr);
-        WindowSettings window;
-        window.width = 320;
-        window.height = 180;
-        std::string error;
-        if (!device.Open(window, error)) _exit(3);
-        Engine engine(device);
-        DrawList kept;
-        {
-            SpriteCollection quads;
-            quads.name = "probe";
-            quads.frames.push_back({"white", {40.0f, 40.0f}});
-            Scene scene(engine);
-            GameObject& eye = scene.CreateGameObject("camera");
-            eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
-            Camera& camera = eye.AddComponent<Camera>();
-            camera.orthographicSize = 5.0f;
-            camera.backgroundColor = Color::Black();
-            Probe probe{scene, camera, quads};
-            build(probe);
-            device.ScheduleScreenshot(1, file.string());
-            scene.RunFrame();
-            scene.RunFrame();
-            kept.CopyFrom(engine.draws.List());
-        }
-        if (fromList) {
-            device.ScheduleScreenshot(2, listFile.string());
-            Input input;
-            std::vector<bool> focusChanges;
-            (void)device.BeginFrame(input, focusChanges);
-            device.Render(kept);
-            device.EndFrame();
-        }
-        _exit(device.FailedScreenshots() == 0 ? 0 : 4);
-    }
+    // A loaded machine's X server now and then refuses a new window; that is not the renderer's
+    // fault, so the child gets a few tries at opening one.
     int status = 0;
-    waitpid(child, &status, 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+            MemorySettingsStore settings;
+            HeadlessGameServices services;
+            SdlDevice device(settings, services, nullptr);
+            WindowSettings window;
+            window.width = 320;
+            window.height = 180;
+            std::string error;
+            if (!device.Open(window, error)) {
+                std::fprintf(stderr, "probe window: %s\n", error.c_str());
+                _exit(kNoWindow);
+            }
+            Engine engine(device);
+            DrawList kept;
+            {
+                SpriteCollection quads;
+                quads.name = "probe";
+                quads.frames.push_back({"white", {40.0f, 40.0f}, SpriteArtKind::Solid});
+                Scene scene(engine);
+                GameObject& eye = scene.CreateGameObject("camera");
+                eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+                Camera& camera = eye.AddComponent<Camera>();
+                camera.orthographicSize = 5.0f;
+                camera.backgroundColor = Color::Black();
+                Probe probe{scene, camera, quads};
+                build(probe);
+                device.ScheduleScreenshot(1, file.string());
+                scene.RunFrame();
+                scene.RunFrame();
+                kept.CopyFrom(engine.draws.List());
+            }
+            if (fromList) {
+                device.ScheduleScreenshot(2, listFile.string());
+                Input input;
+                std::vector<bool> focusChanges;
+                (void)device.BeginFrame(input, focusChanges);
+                device.Render(kept);
+                device.EndFrame();
+            }
+            _exit(device.FailedScreenshots() == 0 ? 0 : 4);
+        }
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != kNoWindow) break;
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     auto png = testing::StoredPng::Read(file);
     std::error_code ignored;
@@ -202,7 +213,8 @@ TEST_F(RendererProbe, BlackFadeCoversTheViewWithItsColourAtItsAlpha) {
         float alpha;
         std::array<int, 3> corner;
     };
-    for (const Case& c : {Case{0.5f, {128, 128, 255}}, Case{0.0f, {255, 255, 255}}, Case{-1.0f, {255, 255, 255}}}) {
+    for (const Case& c :
+         {Case{0.5f, {128, 128, 255}}, Case{0.0f, {255, 255, 255}}, Case{-1.0f, {255, 255, 255}}}) {
         auto png = Render(display, [&c](Probe& p) {
             p.Quad({1, 1, 1, 1}, 0);
             Sprite& overlay = p.Quad({1, 1, 1, 1}, 10, {}, {0.01f, 0.01f});  // its size does not matter
@@ -213,7 +225,8 @@ TEST_F(RendererProbe, BlackFadeCoversTheViewWithItsColourAtItsAlpha) {
             p.black.SetFloat(Shader::PropertyToID("_Alpha"), 1.0f);
         });
         ASSERT_TRUE(png);
-        ExpectNear(At(*png, 5, 5), c.corner, 4, ("alpha " + std::to_string(c.alpha) + ", in the corner").c_str());
+        ExpectNear(At(*png, 5, 5), c.corner, 4,
+                   ("alpha " + std::to_string(c.alpha) + ", in the corner").c_str());
     }
 }
 
@@ -344,7 +357,7 @@ TEST_F(RendererProbe, TheArenaFloorIsDrawnAsItsShapes) {
     // at 18 pixels a unit the first ring crosses row 90 at column 241.
     const std::array<int, 3> disc{18, 13, 36};
     const auto floor = [](Probe& p, Vector3 position) -> Sprite& {
-        p.quads.frames.push_back({"arena_floor", {56.0f, 56.0f}});
+        p.quads.frames.push_back({"arena_floor", {56.0f, 56.0f}, SpriteArtKind::ArenaFloor});
         Sprite& sprite = p.Quad({1, 1, 1, 1}, 0, position);
         sprite.SetSprite(p.quads, "arena_floor");
         return sprite;
@@ -555,8 +568,8 @@ TEST_F(RendererProbe, APictureSharingATextureEndsAtItsEdgeAsOneWithATextureOfIts
     // from column 115 to 205 and row 45 to 135. Linear filtering at its edge must read only it.
     // It flashes white, so it is drawn from its texture (a picture of one colour is not).
     auto png = Render(display, [](Probe& p) {
-        p.quads.frames.push_back({"quad", {1.0f, 1.0f}});
-        p.quads.frames.push_back({"glow", {1.0f, 1.0f}});
+        p.quads.frames.push_back({"quad", {1.0f, 1.0f}, SpriteArtKind::Solid});
+        p.quads.frames.push_back({"glow", {1.0f, 1.0f}, SpriteArtKind::Glow});
         Sprite& small = p.Quad({1, 1, 1, 1}, 0, {}, {5.0f, 5.0f});
         small.SetSprite(p.quads, "quad");
         small.material = &p.flash;

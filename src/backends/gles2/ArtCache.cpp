@@ -52,11 +52,10 @@ void ArtCache::BeginFrame(long frame) {
 
 void ArtCache::Expect(const DrawSheet& sheet) {
     for (const DrawSheet::Frame& frame : sheet.frames) {
-        expected.push_back({sheet.name, frame.name, frame.size});
+        expected.push_back({sheet.name, frame.name, frame.size, frame.art});
         const std::uint64_t key = SpriteKey(sheet.name, frame.name, frame.size);
-        if (sprites.contains(key) || kept.contains(key) || SpriteArt::Shapes(frame.name, frame.size))
-            continue;
-        const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.name, frame.size);
+        if (sprites.contains(key) || kept.contains(key) || SpriteArt::Shapes(frame.art, frame.size)) continue;
+        const SpriteArt::Pixels pixels = SpriteArt::PictureSize(frame.art, frame.size);
         if (const auto place = atlas.Reserve(pixels.width, pixels.height)) kept.emplace(key, *place);
     }
 }
@@ -64,7 +63,7 @@ void ArtCache::Expect(const DrawSheet& sheet) {
 void ArtCache::DrawExpected() {
     while (nextExpected < expected.size() && texelsThisFrame < kTexelsPerFrame) {
         const ExpectedFrame& next = expected[nextExpected++];
-        (void)Sprite(next.collectionName, next.frame, next.size);
+        (void)Sprite(next.collectionName, next.art, next.frame, next.size);
     }
     if (nextExpected == expected.size()) {
         expected.clear();
@@ -72,13 +71,13 @@ void ArtCache::DrawExpected() {
     }
 }
 
-const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::string_view frame,
-                                        Vector2 size) {
+const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, SpriteArtKind kind,
+                                        std::string_view frame, Vector2 size) {
     const std::uint64_t key = SpriteKey(collectionName, frame, size);
     auto found = sprites.find(key);
     if (found == sprites.end()) {
         Entry entry;
-        if (const auto sketch = SpriteArt::Shapes(frame, size)) {
+        if (const auto sketch = SpriteArt::Shapes(kind, size)) {
             entry.shapes = SketchMesh::Of(*sketch);
             entry.size = sketch->size;
             if (entry.shapes) {
@@ -88,7 +87,7 @@ const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, std::st
             }
         }
         if (!entry.shapes) {
-            const Art art = SpriteArt::Draw(collectionName, frame, size);
+            const Art art = SpriteArt::Draw(collectionName, kind, frame, size);
             texelsThisFrame += Texels(art.image);
             std::optional<TextureAtlas::Place> place;
             if (const auto room = kept.find(key); room != kept.end()) {

@@ -39,15 +39,23 @@ public:
 
     static constexpr float kPosesPerSecond = 24.0f;
     static constexpr std::size_t kMaxPoses = 768;
+#ifdef __EMSCRIPTEN__
+    // WebAssembly draws the art several times slower than native code, and a browser frame has
+    // the page's work besides: a smaller share keeps play frames within the display's.
+    static constexpr int kNewPosesPerFrame = 1;
+    static constexpr long kTexelsPerFrame = 60'000;
+#else
     // Up to a millisecond each for the game's characters.
     static constexpr int kNewPosesPerFrame = 4;
     // Sprite texels drawn in a frame, asked for or expected, after which expected frames wait for
     // the next: about 5 ms of drawing. A picture is always drawn whole, so the few full-screen
     // ones take a frame each.
     static constexpr long kTexelsPerFrame = 250'000;
+#endif
 
     void BeginFrame(long frame);
-    [[nodiscard]] const Entry& Sprite(std::string_view collectionName, std::string_view frame, Vector2 size);
+    [[nodiscard]] const Entry& Sprite(std::string_view collectionName, SpriteArtKind kind,
+                                      std::string_view frame, Vector2 size);
     // Queues every frame of `sheet` to be drawn before it is asked for, and keeps atlas room
     // for each in that order.
     void Expect(const DrawSheet& sheet);
@@ -64,6 +72,7 @@ private:
     struct ExpectedFrame {
         std::string collectionName, frame;
         Vector2 size;
+        SpriteArtKind art;
     };
 
     void EvictOldPoses();

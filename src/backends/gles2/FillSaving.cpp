@@ -15,7 +15,7 @@ void AddPicture(ScreenCover& cover, const DrawList& list, const DrawRecord& pict
                 ArtCache& art, int screenWidth, int screenHeight) {
     if (picture.name.length == 0 || picture.color.a != 1.0f) return;
     const ArtCache::Entry& entry =
-        art.Sprite(list.Chars(picture.collection), list.Chars(picture.name), picture.size);
+        art.Sprite(list.Chars(picture.collection), picture.art, list.Chars(picture.name), picture.size);
     const float hx = entry.size.x * 0.5f * picture.scale.x, hy = entry.size.y * 0.5f * picture.scale.y;
     const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (const UvRect& r : entry.visible.opaque) {

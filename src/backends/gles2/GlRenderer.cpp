@@ -8,7 +8,6 @@
 #include "backends/gles2/FillSaving.h"
 #include "backends/gles2/GlShaders.h"
 #include "backends/procedural/Canvas.h"
-#include "backends/procedural/PatternArt.h"
 #include "backends/procedural/StrokeFont.h"
 #include "platform/DrawList.h"
 
@@ -77,11 +76,8 @@ bool GlRenderer::Init(std::string& error) {
                      -1};
 
     batch.Init();
-    glyphs.Build();
     white.Upload(WhitePixel());
     dot.Upload(SoftDot());
-    gaugeFill.Upload(PatternArt::GaugeFill(256, 64));
-    spiral.Upload(PatternArt::Spiral(512));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
@@ -90,6 +86,7 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 void GlRenderer::BeginFrame(long frameNumber, int width, int height) {
+    if (frameNumber > 0) static_cast<void>(later.MakeNext());
     art.BeginFrame(frameNumber);
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
@@ -238,7 +235,8 @@ void GlRenderer::LimitToOpenBand(Target& target) {
     target.drawn = LaterCover().OpenBand(width, height);
     if (target.drawn == ScreenCover::Rect{0, 0, width, height}) return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(target.drawn.x0, target.drawn.y0, target.drawn.x1 - target.drawn.x0, target.drawn.y1 - target.drawn.y0);
+    glScissor(target.drawn.x0, target.drawn.y0, target.drawn.x1 - target.drawn.x0,
+              target.drawn.y1 - target.drawn.y0);
 }
 
 void GlRenderer::Draw(const DrawRecord& record) {
@@ -274,7 +272,8 @@ Color GlRenderer::UsePictureFor(const DrawRecord& record, const ArtCache::Entry&
     if (entry.visible.uniform && !(flash.phase > 0.0f)) {
         Use(solidProgram, solidView, 0);
         const Image::Pixel texel = *entry.visible.uniform;
-        return {color.r * static_cast<float>(texel.r) / 255.0f, color.g * static_cast<float>(texel.g) / 255.0f,
+        return {color.r * static_cast<float>(texel.r) / 255.0f,
+                color.g * static_cast<float>(texel.g) / 255.0f,
                 color.b * static_cast<float>(texel.b) / 255.0f, color.a};
     }
     UseSprite(entry.texture, flash.color, flash.phase);
@@ -286,7 +285,7 @@ void GlRenderer::DrawPicture(const DrawRecord& record) {
     const Color color = Premultiplied(record.color);
     if (Invisible(color)) return;
     const ArtCache::Entry& entry =
-        art.Sprite(frame->Chars(record.collection), frame->Chars(record.name), record.size);
+        art.Sprite(frame->Chars(record.collection), record.art, frame->Chars(record.name), record.size);
     if (entry.shapes) {
         DrawShapes(record.placement, entry, record.scale, color, FlashOf(record));
         return;
@@ -457,6 +456,7 @@ void GlRenderer::DrawText(const DrawRecord& record) {
     const Color color = Premultiplied(record.color);
     const std::string_view text = frame->Chars(record.name);
     if (text.empty() || Invisible(color)) return;
+    const GlyphAtlas& glyphs = later.Glyphs();
     UseSprite(glyphs.Texture().Id(), Color::White(), 0.0f);
     const float cap = record.characterSize;
     const float unit = cap / StrokeFont::kCapHeight;
@@ -509,9 +509,9 @@ void GlRenderer::DrawParticles(const DrawRecord& record) {
     }
 }
 
-const GlTexture& GlRenderer::PatternTexture(int handle, int fallback) const {
+const GlTexture& GlRenderer::PatternTexture(int handle, int fallback) {
     const int chosen = (handle == kGaugeFillTexture || handle == kSpiralTexture) ? handle : fallback;
-    return chosen == kGaugeFillTexture ? gaugeFill : spiral;
+    return chosen == kGaugeFillTexture ? later.GaugeFill() : later.Spiral();
 }
 
 void GlRenderer::DrawTexture(const DrawPass& copy) {

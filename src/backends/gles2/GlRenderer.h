@@ -12,6 +12,7 @@
 #include "backends/gles2/GlProgram.h"
 #include "backends/gles2/GlRenderTarget.h"
 #include "backends/gles2/GlyphAtlas.h"
+#include "backends/gles2/LaterTextures.h"
 #include "backends/gles2/PictureQuads.h"
 #include "backends/gles2/QuadBatch.h"
 #include "backends/gles2/ScreenCover.h"
@@ -109,7 +110,7 @@ private:
     // The sprite program for the record's shader, or the solid one for a picture of one colour;
     // returns the colour to draw `color` in.
     Color UsePictureFor(const DrawRecord& record, const ArtCache::Entry& entry, Color color);
-    [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback) const;
+    [[nodiscard]] const GlTexture& PatternTexture(int handle, int fallback);
 
     GlProgram spriteProgram, plainProgram, solidProgram, blackFadeProgram, patternProgram, gaugeProgram;
     int solidView = -1;
@@ -118,12 +119,12 @@ private:
 
     QuadBatch batch;
     ArtCache art;
-    GlyphAtlas glyphs;
-    GlTexture white, dot, gaugeFill, spiral;
+    LaterTextures later;
+    GlTexture white, dot;
     std::unordered_map<int, Target> targets;  // by the engine's target ids
     WavePass wave;
     FillSaving::LaterCover cover;
-    const DrawList* frame = nullptr;  // the list being drawn
+    const DrawList* frame = nullptr;        // the list being drawn
     std::optional<std::size_t> lastCamera;  // the camera pass drawn last this frame
 
     View view;

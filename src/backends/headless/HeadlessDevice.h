@@ -14,12 +14,13 @@
 #include "platform/Device.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
+#include "platform/InputFeed.h"
 
 namespace twintilt {
 
 // The Device for tests and `sim`: fixed or scripted frame times, scripted input, and a record of
 // everything the engine produced. Real time is the sum of the raw frame times, so runs repeat.
-class HeadlessDevice : public Device {
+class HeadlessDevice : public Device, public InputFeed {
 public:
     HeadlessDevice();
     explicit HeadlessDevice(std::unique_ptr<SettingsStore> settingsStore);
@@ -34,9 +35,12 @@ public:
     Vector3 gravity{0.0f, -1.0f, 0.0f};
     Vector3 acceleration{0.0f, -1.0f, 0.0f};
 
-    void SetGravity(Vector3 value) { gravity = value; }
+    void SetGravity(Vector3 value) override { gravity = value; }
     // Touches delivered in the next frame only.
-    void QueueTouch(const Touch& touch) { nextTouches.push_back(touch); }
+    void QueueTouch(const Touch& touch) override { nextTouches.push_back(touch); }
+    [[nodiscard]] Vector2 ScreenSize() const override {
+        return {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    }
     // Held from the next frame until released.
     void SetKey(KeyCode key, bool down) { keyChanges.push_back({key, down}); }
     void QueueFocusChange(bool hasFocus) { nextFocusChanges.push_back(hasFocus); }

@@ -93,15 +93,16 @@ void OpenAlAudio::Load(const std::vector<SoundGroup>& groups, const std::vector<
         const bool known = buffers.contains(clip.name) ||
                            std::any_of(queued.begin(), queued.end(),
                                        [&](const QueuedClip& waiting) { return waiting.name == clip.name; });
-        if (!known) queued.push_back({clip.name, MusicRender(clip.name, clip.length)});
+        if (!known) queued.push_back({clip.name, clip.length, std::nullopt});
     }
 }
 
 bool OpenAlAudio::RenderMusicSlice() {
     if (!IsOpen() || queued.empty()) return false;
     QueuedClip& next = queued.front();
-    if (next.render.Advance(kMusicUnitsPerSlice)) {
-        static_cast<void>(Store(next.name, next.render.Take()));
+    if (!next.render) next.render.emplace(next.name, next.length);
+    if (next.render->Advance(kMusicUnitsPerSlice)) {
+        static_cast<void>(Store(next.name, next.render->Take()));
         queued.pop_front();
     }
     return !queued.empty();
@@ -138,7 +139,9 @@ ALuint OpenAlAudio::MusicBuffer(const AudioClip& clip) {
     const auto waiting = std::find_if(queued.begin(), queued.end(),
                                       [&](const QueuedClip& next) { return next.name == clip.name; });
     if (waiting != queued.end()) {
-        const ALuint buffer = Store(clip.name, waiting->render.Take());
+        const ALuint buffer =
+            Store(clip.name,
+                  waiting->render ? waiting->render->Take() : MusicSynth::Render(clip.name, waiting->length));
         queued.erase(waiting);
         return buffer;
     }

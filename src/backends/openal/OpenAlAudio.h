@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +65,12 @@ public:
     [[nodiscard]] bool IsOpen() const { return context != nullptr; }
 
 private:
+    // A clip's rendering starts when it reaches the front of the queue: each one in progress
+    // holds its whole length in float samples twice over.
     struct QueuedClip {
         std::string name;
-        MusicRender render;
+        double length = 0.0;
+        std::optional<MusicRender> render;
     };
     struct EffectSource {
         ALuint id = 0;

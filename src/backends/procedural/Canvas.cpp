@@ -1,7 +1,9 @@
 #include "backends/procedural/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "backends/procedural/ShapeProfile.h"
@@ -34,6 +36,18 @@ float Slope(const Affine& inverse, float scale) {
                      inverse.d * inverse.d);
 }
 
+// The least and greatest of `distance` over a tile, from its centre and `slope`.
+template <typename Distance>
+auto SlopeSpan(float slope, const Distance& distance) {
+    return [slope, &distance](int tx, int ty, int tx1, int ty1) {
+        const int cx = (tx + tx1) / 2, cy = (ty + ty1) / 2;
+        const float centre = distance(cx, cy);
+        const float spread = slope * std::hypot(static_cast<float>(std::max(cx - tx, tx1 - 1 - cx)),
+                                                static_cast<float>(std::max(cy - ty, ty1 - 1 - cy)));
+        return std::pair{centre - spread, centre + spread};
+    };
+}
+
 float RoundRectDistance(Vector2 p, const RoundRect& r) {
     const float radius = std::min({r.cornerRadius, r.halfSize.x, r.halfSize.y});
     const Vector2 q{std::fabs(p.x - r.center.x) - r.halfSize.x + radius,
@@ -44,9 +58,12 @@ float RoundRectDistance(Vector2 p, const RoundRect& r) {
 
 // A path flattened into pixel space and turned into a signed distance per pixel of its bounds:
 // each segment only visits the pixels within reach of it, and the inside comes from scanlines,
-// so long thin paths across a large picture stay cheap.
+// so long thin paths across a large picture stay cheap. Distances are kept in square tiles, only
+// those some segment reaches; the others are `far` all through.
 class PathField {
 public:
+    static constexpr int kTile = 16;  // pixels a side, as the canvas paints
+
     std::vector<Segment> segments;
     std::vector<Segment> fillEdges;
 
@@ -55,22 +72,38 @@ public:
         top = y0;
         columns = std::max(x1 - x0, 0);
         const int rows = std::max(y1 - y0, 0);
-        const float far = reach + 4.0f;
-        distance.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), far);
-        inside.assign(distance.size(), 0);
+        tileColumns = (columns + kTile - 1) / kTile;
+        tiles.assign(
+            static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>((rows + kTile - 1) / kTile),
+            kNoTile);
+        far = reach + 4.0f;
         for (const Segment& s : segments) {
             const int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(s.a.x, s.b.x) - far)));
             const int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(s.a.x, s.b.x) + far)));
             const int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(s.a.y, s.b.y) - far)));
             const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + far)));
-            for (int y = sy0; y < sy1; ++y) {
-                for (int x = sx0; x < sx1; ++x) {
-                    float& d = distance[Index(x, y)];
-                    d = std::min(
-                        d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
+            for (int ty = sy0; ty < sy1; ty = TileEnd(ty, top, sy1)) {
+                const int ty1 = TileEnd(ty, top, sy1);
+                for (int tx = sx0; tx < sx1; tx = TileEnd(tx, left, sx1)) {
+                    const int tx1 = TileEnd(tx, left, sx1);
+                    float* tile = Tile(tx, ty);
+                    for (int y = ty; y < ty1; ++y) {
+                        float* row = tile + Within(y - top) * kTile;
+                        for (int x = tx; x < tx1; ++x) {
+                            float& d = row[Within(x - left)];
+                            d = std::min(
+                                d, SegmentDistance(
+                                       {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
+                        }
+                    }
                 }
             }
         }
+        inside.clear();
+        insideTiles.clear();
+        if (fillEdges.empty()) return;
+        inside.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+        insideTiles.assign(tiles.size(), 0);
         std::vector<float> crossings;
         for (int y = y0; y < y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
@@ -83,27 +116,65 @@ public:
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
                 const int from = std::max(x0, static_cast<int>(std::ceil(crossings[i] - 0.5f)));
                 const int to = std::min(x1, static_cast<int>(std::ceil(crossings[i + 1] - 0.5f)));
-                for (int x = from; x < to; ++x) inside[Index(x, y)] = 1;
+                for (int x = from; x < to; ++x) {
+                    inside[Index(x, y)] = 1;
+                    insideTiles[TileIndex(x, y)] = 1;
+                }
             }
         }
     }
 
     [[nodiscard]] float SignedDistance(int x, int y) const {
-        const std::size_t i = Index(x, y);
-        return inside[i] ? -distance[i] : distance[i];
+        const int tile = tiles[TileIndex(x, y)];
+        const float d = tile == kNoTile ? far
+                                        : storage[static_cast<std::size_t>(tile) * kTile * kTile +
+                                                  Within(y - top) * kTile + Within(x - left)];
+        return !inside.empty() && inside[Index(x, y)] ? -d : d;
+    }
+
+    // The least and greatest distance over the tile holding (x, y): `far` all through where no
+    // segment reaches and nothing is inside, else unbounded.
+    [[nodiscard]] std::pair<float, float> TileSpan(int x, int y) const {
+        const std::size_t tile = TileIndex(x, y);
+        if (tiles[tile] == kNoTile && (insideTiles.empty() || !insideTiles[tile])) return {far, far};
+        return {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
     }
 
 private:
+    static constexpr int kNoTile = -1;
+
+    // The end of the tile that `from` lies in (tiles start at `origin`), at most `limit`.
+    static int TileEnd(int from, int origin, int limit) {
+        return std::min(limit, origin + ((from - origin) / kTile + 1) * kTile);
+    }
     [[nodiscard]] std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y - top) * static_cast<std::size_t>(columns) +
                static_cast<std::size_t>(x - left);
+    }
+    // Offsets from the field's corner are never negative, which makes these shifts and masks.
+    static std::size_t Within(int offset) { return static_cast<std::size_t>(offset) % kTile; }
+    [[nodiscard]] std::size_t TileIndex(int x, int y) const {
+        return static_cast<std::size_t>(y - top) / kTile * static_cast<std::size_t>(tileColumns) +
+               static_cast<std::size_t>(x - left) / kTile;
+    }
+    float* Tile(int x, int y) {
+        int& tile = tiles[TileIndex(x, y)];
+        if (tile == kNoTile) {
+            tile = static_cast<int>(storage.size() / (kTile * kTile));
+            storage.resize(storage.size() + kTile * kTile, far);
+        }
+        return &storage[static_cast<std::size_t>(tile) * kTile * kTile];
     }
 
     int left = 0;
     int top = 0;
     int columns = 0;
-    std::vector<float> distance;
+    int tileColumns = 0;
+    float far = 0.0f;
+    std::vector<int> tiles;  // index into storage of each tile's distances, or kNoTile
+    std::vector<float> storage;
     std::vector<unsigned char> inside;
+    std::vector<unsigned char> insideTiles;
 };
 
 }  // namespace
@@ -112,7 +183,8 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
       unitPixels(pixelsPerUnit),
-      buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+      tilesAcross((width + kTile - 1) / kTile),
+      tiles(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>((height + kTile - 1) / kTile)) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
@@ -145,10 +217,16 @@ Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float mar
             std::min(height, static_cast<int>(std::ceil(y1 + margin)))};
 }
 
+float* Canvas::PixelAt(int x, int y) {
+    std::unique_ptr<float[]>& tile =
+        tiles[static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross) +
+              static_cast<std::size_t>(x / kTile)];
+    if (!tile) tile = std::make_unique<float[]>(kTileFloats);
+    return &tile[static_cast<std::size_t>((y % kTile) * kTile + x % kTile) * 4];
+}
+
 void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
-    float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) *
-                        4];
+    float* px = PixelAt(x, y);
     const float keep = 1.0f - a;
     px[0] = r + px[0] * keep;
     px[1] = g + px[1] * keep;
@@ -156,8 +234,8 @@ void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
     px[3] = a + px[3] * keep;
 }
 
-template <typename Distance>
-void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance) {
+template <typename Span, typename Distance>
+void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, Span&& span, Distance&& distance) {
     const ShapeProfile profile(style, unitScale);
     // Beyond the profile's reach either way every pixel gets the same (nothing outside, the plain
     // inside colour within), so those pixels skip the profile, and a tile lying wholly beyond it
@@ -168,12 +246,9 @@ void Canvas::Paint(Bounds bounds, const Style& style, float unitScale, float slo
         const int ty1 = std::min(ty + kTile, bounds.y1);
         for (int tx = bounds.x0; tx < bounds.x1; tx += kTile) {
             const int tx1 = std::min(tx + kTile, bounds.x1);
-            const int cx = (tx + tx1) / 2, cy = (ty + ty1) / 2;
-            const float centre = distance(cx, cy);
-            const float spread = slope * std::hypot(static_cast<float>(std::max(cx - tx, tx1 - 1 - cx)),
-                                                    static_cast<float>(std::max(cy - ty, ty1 - 1 - cy)));
-            if (centre - spread > reach) continue;
-            const bool within = centre + spread < -reach;
+            const auto [least, most] = span(tx, ty, tx1, ty1);
+            if (least > reach) continue;
+            const bool within = most < -reach;
             if (within && !(inside.a > 0.0f)) continue;
             for (int y = ty; y < ty1; ++y) {
                 for (int x = tx; x < tx1; ++x) {
@@ -194,18 +269,20 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
     if (const auto* circle = std::get_if<Circle>(&shape)) {
         const Affine inverse = t.Inverse();
         const Vector2 r{circle->radius, circle->radius};
+        const auto distance = [&](int x, int y) {
+            return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) * scale;
+        };
         Paint(PixelBounds(circle->center - r, circle->center + r, margin), style, scale,
-              Slope(inverse, scale), [&](int x, int y) {
-                  return ((inverse.Apply(PixelCentre(x, y)) - circle->center).Magnitude() - circle->radius) *
-                         scale;
-              });
+              SlopeSpan(Slope(inverse, scale), distance), distance);
     } else if (const auto* rect = std::get_if<RoundRect>(&shape)) {
         const Affine inverse = t.Inverse();
+        const auto distance = [&](int x, int y) {
+            return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale;
+        };
         Paint(PixelBounds(rect->center - rect->halfSize, rect->center + rect->halfSize, margin), style, scale,
-              Slope(inverse, scale), [&](int x, int y) {
-                  return RoundRectDistance(inverse.Apply(PixelCentre(x, y)), *rect) * scale;
-              });
+              SlopeSpan(Slope(inverse, scale), distance), distance);
     } else {
+        static_assert(PathField::kTile == kTile, "the field's tiles are those painted");
         const Path& path = std::get<Path>(shape);
         PathField flat;
         Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -230,33 +307,49 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
         if (flat.segments.empty()) return;
         const Bounds bounds = PixelBounds(lo, hi, margin);
         flat.Build(bounds.x0, bounds.y0, bounds.x1, bounds.y1, margin * scale);
-        // The field is capped far from the path, so it has no slope to bound it with.
-        Paint(bounds, style, scale, std::numeric_limits<float>::infinity(),
-              [&](int x, int y) { return flat.SignedDistance(x, y); });
+        // The field is capped far from the path, so it has no slope to bound it with; its tiles
+        // know where it is far all through.
+        Paint(
+            bounds, style, scale, [&](int x, int y, int, int) { return flat.TileSpan(x, y); },
+            [&](int x, int y) { return flat.SignedDistance(x, y); });
     }
 }
 
 void Canvas::Background(Color color) {
     const float ca = color.a;
-    for (std::size_t i = 0; i < buffer.size(); i += 4) {
-        const float keep = 1.0f - buffer[i + 3];
-        buffer[i] += color.r * ca * keep;
-        buffer[i + 1] += color.g * ca * keep;
-        buffer[i + 2] += color.b * ca * keep;
-        buffer[i + 3] += ca * keep;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* px = PixelAt(x, y);
+            const float keep = 1.0f - px[3];
+            px[0] += color.r * ca * keep;
+            px[1] += color.g * ca * keep;
+            px[2] += color.b * ca * keep;
+            px[3] += ca * keep;
+        }
     }
 }
 
 Image Canvas::ToImage() const {
     Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float* px = &buffer[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(x)) *
-                                      4];
-            // Most of a large picture is clear, which the image already is.
-            if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
-            image.Set(x, y, Image::Pixel::Of(px[0], px[1], px[2], px[3]));
+    // A picture painted edge to edge repeats its background pixel after pixel: the same floats
+    // give the same bytes, converted once.
+    std::array<float, 4> last{};
+    Image::Pixel lastPixel{};
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        // Most of a large picture is clear, which the image already is.
+        if (!tiles[t]) continue;
+        const int left = static_cast<int>(t % static_cast<std::size_t>(tilesAcross)) * kTile;
+        const int top = static_cast<int>(t / static_cast<std::size_t>(tilesAcross)) * kTile;
+        for (int y = top; y < std::min(top + kTile, height); ++y) {
+            for (int x = left; x < std::min(left + kTile, width); ++x) {
+                const float* px = &tiles[t][static_cast<std::size_t>((y - top) * kTile + (x - left)) * 4];
+                if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
+                if (std::memcmp(px, last.data(), sizeof(last)) != 0) {
+                    std::memcpy(last.data(), px, sizeof(last));
+                    lastPixel = Image::Pixel::Of(px[0], px[1], px[2], px[3]);
+                }
+                image.Set(x, y, lastPixel);
+            }
         }
     }
     return image;

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "backends/procedural/Affine.h"
 #include "backends/procedural/Image.h"
 #include "backends/procedural/Shape.h"
-#include "backends/procedural/ZeroedFloats.h"
 
 namespace twintilt {
 
 // An antialiased vector rasteriser into a premultiplied float buffer. Drawing units: origin at the
 // picture's centre, y up, `pixelsPerUnit` pixels per unit; Save/Restore and the transform calls
 // move, turn and scale what is drawn next. Coverage comes from signed distances, so every edge
-// is smooth and glows fall off evenly.
+// is smooth and glows fall off evenly. The buffer is kept in tiles made the first time something
+// is painted on them, so a large picture with little on it costs little memory on any system.
 class Canvas {
 public:
     Canvas(int widthPixels, int heightPixels, float pixelsPerUnit);
@@ -42,12 +43,15 @@ private:
         int x0, y0, x1, y1;
     };
     static constexpr int kTile = 16;  // pixels a side
+    static constexpr std::size_t kTileFloats = static_cast<std::size_t>(kTile) * kTile * 4;
 
-    // Paints the pixels of `bounds` by their signed distance in pixels; `slope` bounds how much
-    // the distance changes per pixel moved (infinite when nothing bounds it).
-    template <typename Distance>
-    void Paint(Bounds bounds, const Style& style, float unitScale, float slope, Distance&& distance);
+    // Paints the pixels of `bounds` by their signed distance in pixels; `span` gives the least and
+    // greatest distance over a tile (x0, y0, x1, y1), so that tiles beyond reach are passed over.
+    template <typename Span, typename Distance>
+    void Paint(Bounds bounds, const Style& style, float unitScale, Span&& span, Distance&& distance);
     void Blend(int x, int y, float r, float g, float b, float a);
+    // The pixel's premultiplied RGBA, its tile made (clear) if it had none.
+    [[nodiscard]] float* PixelAt(int x, int y);
     [[nodiscard]] Bounds PixelBounds(Vector2 minUnits, Vector2 maxUnits, float marginUnits) const;
     [[nodiscard]] const Affine& Current() const { return stack.back(); }
 
@@ -55,7 +59,9 @@ private:
     int height;
     float unitPixels;
     std::vector<Affine> stack;
-    ZeroedFloats buffer;  // premultiplied RGBA, rows from the top
+    int tilesAcross;
+    // kTile x kTile pixels each, premultiplied RGBA, rows from the top; null where nothing was painted.
+    std::vector<std::unique_ptr<float[]>> tiles;
 };
 
 }  // namespace twintilt

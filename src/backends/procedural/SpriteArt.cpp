@@ -14,11 +14,6 @@ namespace twintilt {
 
 namespace {
 
-bool HasAny(std::string_view name, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [name](std::string_view w) { return ArtName::Has(name, w); });
-}
-
 // Pictures drawn edge to edge, with no room around them for glow.
 bool FillsItsFrame(SpriteArt::Kind kind) {
     using Kind = SpriteArt::Kind;
@@ -27,53 +22,6 @@ bool FillsItsFrame(SpriteArt::Kind kind) {
 }
 
 }  // namespace
-
-SpriteArt::Kind SpriteArt::Classify(std::string_view frame) {
-    const std::string name = ArtName::Lower(frame);
-    if (name == "none" || name.empty()) return Kind::Empty;
-    if ((name.size() == 1 && name[0] >= '0' && name[0] <= '9') || name == "dot" || name == ".")
-        return Kind::Digit;
-    if (name.rfind("menu_options_", 0) == 0) return Kind::Switch;
-    if (HasAny(name, {"title"})) return Kind::Title;
-    if (name.rfind("label", 0) == 0) return Kind::Label;
-    if (HasAny(name, {"button", "btn"})) return Kind::Button;
-    if (HasAny(name, {"splash"})) return Kind::Splash;
-    if (HasAny(name, {"company", "maker"})) return Kind::Logo;
-    if (HasAny(name, {"logo"})) return HasAny(name, {"menu", "game"}) ? Kind::GameLogo : Kind::Logo;
-    if (HasAny(name, {"tilt"}))
-        return HasAny(name, {"back", "panel", "screen"}) ? Kind::Backdrop : Kind::TiltIcon;
-    if (HasAny(name, {"aggress"})) return Kind::AggressiveMark;
-    if (HasAny(name, {"vignette"})) return Kind::EdgeFade;
-    if (HasAny(name, {"warning", "signal", "alert"})) {
-        return HasAny(name, {"back", "arrow", "pointer"}) ? Kind::WarningPointer : Kind::WarningMark;
-    }
-    if (HasAny(name, {"back", "panel", "screen", "overlay"}) && !UiArt::TitleFor(name).empty())
-        return Kind::Backdrop;
-    if (HasAny(name, {"block", "ratio", "letterbox", "black", "white", "backdrop", "background", "fullscreen",
-                      "overlay", "quad"})) {
-        return Kind::Solid;
-    }
-    if (HasAny(name, {"pause"})) return Kind::PauseIcon;
-    if (HasAny(name, {"sign"})) return Kind::Sign;
-    if (HasAny(name, {"glow", "halo"})) return Kind::Glow;
-    if (HasAny(name, {"icon"})) return Kind::Icon;
-    if (HasAny(name, {"projectile", "bullet", "shot", "rocket", "missile", "laser", "beam"}))
-        return Kind::Projectile;
-    if (HasAny(name, {"pickup", "powerup", "orb", "capsule"})) return Kind::Pickup;
-    if (HasAny(name, {"health", "heal", "heart", "rapid", "lance", "weapon"})) return Kind::Icon;
-    if (HasAny(name, {"gauge"})) return Kind::Gauge;
-    if (HasAny(name, {"blood", "splat"})) return Kind::Blood;
-    if (HasAny(name, {"arena"})) return HasAny(name, {"ring", "edge"}) ? Kind::ArenaRing : Kind::ArenaFloor;
-    if (HasAny(name, {"floor", "ground"})) return Kind::MenuFloor;
-    if (HasAny(name, {"crush", "lata"})) return Kind::CrushedCan;
-    if (name == "can" || name.rfind("can_", 0) == 0 || name.rfind("can ", 0) == 0) return Kind::Can;
-    if (HasAny(name,
-               {"gib", "head", "arm", "leg", "torso", "body", "piece", "chunk", "bone", "hand", "foot"})) {
-        return Kind::Gib;
-    }
-    if (HasAny(name, {"float", "star", "deco", "shape", "spark"})) return Kind::Floater;
-    return Kind::Fallback;
-}
 
 SpriteArt::Layout SpriteArt::LayoutOf(Kind kind, Vector2 size) {
     const Vector2 frameSize{std::max(size.x, 0.01f), std::max(size.y, 0.01f)};
@@ -90,20 +38,17 @@ SpriteArt::Pixels SpriteArt::PixelsOf(Kind kind, const Layout& layout) {
             std::max(1, static_cast<int>(std::lround(layout.total.y * layout.density)))};
 }
 
-SpriteArt::Pixels SpriteArt::PictureSize(std::string_view frame, Vector2 size) {
-    const Kind kind = Classify(frame);
+SpriteArt::Pixels SpriteArt::PictureSize(Kind kind, Vector2 size) {
     return PixelsOf(kind, LayoutOf(kind, size));
 }
 
-std::optional<SketchArt> SpriteArt::Shapes(std::string_view frame, Vector2 size) {
-    const Kind kind = Classify(frame);
+std::optional<SketchArt> SpriteArt::Shapes(Kind kind, Vector2 size) {
     if (kind != Kind::ArenaFloor) return std::nullopt;
     const Layout layout = LayoutOf(kind, size);
     return SketchArt{GoreArt::ArenaFloor(layout.half), layout.total, layout.density};
 }
 
-Art SpriteArt::Draw(std::string_view collection, std::string_view frame, Vector2 size) {
-    const Kind kind = Classify(frame);
+Art SpriteArt::Draw(std::string_view collection, Kind kind, std::string_view frame, Vector2 size) {
     const Layout layout = LayoutOf(kind, size);
     const Vector2 total = layout.total;
     if (kind == Kind::Empty) return {Image(1, 1), total};

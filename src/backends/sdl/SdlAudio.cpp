@@ -82,20 +82,45 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Load(const std::vector<SoundGroup>& groups, const std::vector<AudioClip>& music) {
     if (!open) return;
-    const OutputFormat device = output;
-    for (const AudioClip& clip : music) {
-        if (samples.contains(clip.name) || rendering.contains(clip.name)) continue;
-        rendering.emplace(clip.name,
-                          std::async(std::launch::async, [name = clip.name, length = clip.length, device] {
-                              return ToDevice(MusicSynth::Render(name, length), device.rate, device.format,
-                                              device.channels);
-                          }));
-    }
     for (const SoundGroup& group : groups) {
         for (const std::string& clip : group.clips) {
-            if (!samples.contains(clip)) static_cast<void>(SoundChunk(clip));
+            if (!samples.contains(clip) &&
+                std::find(queuedSounds.begin(), queuedSounds.end(), clip) == queuedSounds.end())
+                queuedSounds.push_back(clip);
         }
     }
+    queuedMusic.insert(queuedMusic.end(), music.begin(), music.end());
+}
+
+bool SdlAudio::RenderSlice() {
+    if (!open) return false;
+    StartMusic();
+    while (!queuedSounds.empty()) {
+        const std::string next = std::move(queuedSounds.front());
+        queuedSounds.pop_front();
+        // One already played (and so synthesised) costs nothing; the slice goes to the next.
+        if (samples.contains(next)) continue;
+        static_cast<void>(SoundChunk(next));
+        break;
+    }
+    return !queuedSounds.empty();
+}
+
+void SdlAudio::StartMusic() {
+    const OutputFormat device = output;
+    for (const AudioClip& clip : queuedMusic) {
+        if (samples.contains(clip.name) || rendering.contains(clip.name)) continue;
+        rendering.emplace(clip.name, std::async(std::launch::async, [name = clip.name, length = clip.length,
+                                                                     device, stop = &stopMusic] {
+                              constexpr int kUnitsBetweenChecks = 8;
+                              MusicRender render(name, length);
+                              while (!render.Advance(kUnitsBetweenChecks)) {
+                                  if (stop->load()) return std::vector<std::uint8_t>{};
+                              }
+                              return ToDevice(render.Take(), device.rate, device.format, device.channels);
+                          }));
+    }
+    queuedMusic.clear();
 }
 
 Mix_Chunk* SdlAudio::Store(const std::string& name, std::vector<std::uint8_t> bytes) {
@@ -122,7 +147,8 @@ Mix_Chunk* SdlAudio::MusicChunk(const AudioClip& clip) {
         rendering.erase(pending);
         return Store(clip.name, std::move(bytes));
     }
-    // A clip the content did not list: rendered on first use.
+    // Not rendering (a clip the content did not list, or one played before the first slice):
+    // rendered now.
     return Store(clip.name, ToDevice(MusicSynth::Render(clip.name, clip.length), output.rate, output.format,
                                      output.channels));
 }
@@ -185,8 +211,12 @@ void SdlAudio::SourceChanged(const AudioSource& source, Device::SourceChange cha
 void SdlAudio::Close() {
     if (!open) return;
     Mix_HaltChannel(-1);
-    samples.clear();
+    stopMusic = true;
     rendering.clear();
+    stopMusic = false;
+    samples.clear();
+    queuedSounds.clear();
+    queuedMusic.clear();
     sourceChannels.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

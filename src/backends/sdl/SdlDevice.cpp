@@ -77,6 +77,8 @@ void SdlDevice::EndFrame() {
         window.SetVSync(!clock || clock->vSyncCount > 0);
         window.Swap();
     }
+    // After the frame is on the screen, so that the first one waits for no sound.
+    if (sound) sound->RenderSlice();
     ++frame;
 }
 

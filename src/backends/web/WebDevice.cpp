@@ -49,10 +49,15 @@ float WebDevice::BeginFrame(Input& frameInput, std::vector<bool>& focusChanges) 
     if (!open) return dt;
     canvas.FollowPage();
     input->Deliver(frameInput, focusChanges, dt);
+    if (fedGravity) frameInput.SetSensors(true, *fedGravity, *fedGravity);
     for (const Touch& touch : queuedTouches) frameInput.AddTouch(touch);
     queuedTouches.clear();
     if (canvas.Drawable()) renderer.BeginFrame(frame, frameInput.screenWidth(), frameInput.screenHeight());
     return dt;
+}
+
+Vector2 WebDevice::ScreenSize() const {
+    return {static_cast<float>(canvas.PixelWidth()), static_cast<float>(canvas.PixelHeight())};
 }
 
 void WebDevice::Render(const DrawList& list) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "backends/web/WebCanvas.h"
 #include "backends/web/WebInput.h"
 #include "platform/Device.h"
+#include "platform/InputFeed.h"
 
 namespace twintilt {
 
@@ -17,8 +19,9 @@ class SoundPlayer;
 // input, the phone's vibration, sound through a SoundPlayer (silent when none is given), and the
 // settings store and game services the caller owns. Frame time is measured from the page's clock
 // and clamped to Time::kLongestFrame; real time is the sum of the frame times. After a lost WebGL context
-// the game runs on undrawn (the page offers a reload).
-class WebDevice : public Device {
+// the game runs on undrawn (the page offers a reload). Fed gravity (the autopilot's) takes the
+// place of the page's motion and keys from then on.
+class WebDevice : public Device, public InputFeed {
 public:
     WebDevice(SettingsStore& settingsStore, GameServicesBackend& services, SoundPlayer* sound);
 
@@ -26,7 +29,9 @@ public:
     [[nodiscard]] bool Open(std::string& error);
 
     // A touch delivered with the next frame's input, as a finger would (keys work the pause button so).
-    void QueueTouch(const Touch& touch) { queuedTouches.push_back(touch); }
+    void QueueTouch(const Touch& touch) override { queuedTouches.push_back(touch); }
+    void SetGravity(Vector3 value) override { fedGravity = value; }
+    [[nodiscard]] Vector2 ScreenSize() const override;
 
     [[nodiscard]] bool HasTouch() const { return input && input->HasTouch(); }
     [[nodiscard]] bool HasMotion() const { return input && input->HasMotion(); }
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<WebInput> input;
     GlRenderer renderer;
     std::vector<Touch> queuedTouches;
+    std::optional<Vector3> fedGravity;
     double lastNow = -1.0;  // milliseconds of the page's clock at the last frame
     double realTime = 0.0;
     long frame = 0;

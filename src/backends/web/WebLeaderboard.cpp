@@ -224,11 +224,7 @@ std::optional<std::int64_t> WebLeaderboard::Latest() const {
 }
 
 std::string WebLeaderboard::Now() const {
-    const UtcTime at = UtcTime::Of(now());
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", at.year, at.month, at.day, at.hour,
-                  at.minute, at.second);
-    return text;
+    return UtcTime::Of(now()).Iso8601();
 }
 
 }  // namespace twintilt
