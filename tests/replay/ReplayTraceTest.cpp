@@ -193,7 +193,7 @@ TEST(GameFrame, ASessionAndItsReplayReRunWriteTheSameTrace) {
 }
 
 // The inputs of a process's first session, played as the fifth session of another process (the
-// four before it played by the autopilot on another seed of its own), give the same session.
+// four before it played by the autopilot on seeds of their own), give the same session.
 TEST(GameFrame, TheSameInputsAsFirstAndAsFifthSessionWriteTheSameTrace) {
     SessionTrace first;
     Replay replay;
@@ -210,7 +210,10 @@ TEST(GameFrame, TheSameInputsAsFirstAndAsFifthSessionWriteTheSameTrace) {
     bool feeding = false;
     std::string damage;
     game.device.beforeFrame = [&](long frame) {
-        const SessionStart& sessions = game.engine.sessions;
+        SessionStart& sessions = game.engine.sessions;
+        // The four before it play on seeds of their own, so they leave a different game behind.
+        if (sessions.IsRequested() && sessions.Count() < 4)
+            sessions.SetNextSeed(kSeed + 100 + sessions.Count());
         feeding = feeding || (sessions.IsRequested() && sessions.Count() == 4);
         ReplayFrame recorded;
         if (feeding) {
