@@ -30,7 +30,7 @@ namespace twintilt {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(TWINTILT_SOURCE_DIR) / "data";
-constexpr std::uint64_t kSeed = 5;
+constexpr std::uint64_t kSeed = 7;
 constexpr long kSnapshotEvery = 30;  // frames
 
 // The trace of one session, from the frame of its set-up on, kept in a temporary file and read
