@@ -129,7 +129,7 @@ bool WebGame::Start(std::string& error) {
         return true;
     }
     keeper.emplace(
-        recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, kSeed, false}, kReplayFolder,
+        recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, false}, kReplayFolder,
         [this](const std::string& warning) { device.WriteLog(LogLevel::Warning, warning); },
         [this](const std::filesystem::path& replay) { lastReplay = replay.string(); });
     // Every session's replay is kept, stored with a best time or not, for the page to read.

@@ -253,8 +253,7 @@ int RunWindow(const std::vector<std::string>& args) {
         warn(error + "; replays are not kept this run");
     } else if (database) {
         verifier.emplace(*dataDirectory, *database, warn);
-        keeper.emplace(recording,
-                       ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, options.seed, options.offline},
+        keeper.emplace(recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, options.offline},
                        database->parent_path() / "replays", warn,
                        [&verifier](const std::filesystem::path& replay) { verifier->Verify(replay); });
         services.SetReportHooks(

@@ -9,6 +9,7 @@
 #include "core/MathUtil.h"
 #include "enemies/Enemy.h"
 #include "flow/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/InputFeed.h"
 #include "platform/Transform.h"
 #include "tutorial/TutorialManager.h"
@@ -93,6 +94,8 @@ void Autopilot::Play(const AutopilotAim::Rules& rules) {
 }
 
 void Autopilot::BeforeFrame() {
+    if (const SessionStart& sessions = refs->gameManager->engine().sessions; sessions.IsRequested())
+        aim.NewSession(sessions.UpcomingSeed());
     taps.Lift();
     ++framesSincePress;
     // The options screen, wherever it was opened, is left first.

@@ -88,6 +88,10 @@ void AddShots(std::vector<const Projectile*>& shots, const PoolOfSprites* pool) 
 
 }  // namespace
 
+void AutopilotAim::NewSession(std::uint64_t seed) {
+    if (human) human->Reseed(seed);
+}
+
 AutopilotAim::AutopilotAim(const GameSceneRefs& refs, const std::optional<HumanLimits>& limits,
                            std::uint64_t seed, float frameTime)
     : gyro(refs.gyro), shooting(refs.shootingManager), camera(refs.gameCamera), seen(0, 0) {

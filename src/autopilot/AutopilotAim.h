@@ -58,6 +58,8 @@ public:
     AutopilotAim(const GameSceneRefs& refs, const std::optional<HumanLimits>& human = std::nullopt,
                  std::uint64_t seed = 1, float frameTime = 1.0f / 60.0f);
 
+    // Before the frame in which a session on `seed` is set up.
+    void NewSession(std::uint64_t seed);
     // Once per frame, before the frame runs.
     [[nodiscard]] Plan Next(const Rules& rules);
 

@@ -17,6 +17,8 @@ constexpr double kTwoToThe32 = 4294967296.0;
 HumanModel::HumanModel(const HumanLimits& humanLimits, std::uint64_t seed)
     : limits(humanLimits), random(seed ^ kOwnStream) {}
 
+void HumanModel::Reseed(std::uint64_t seed) { random.Seed(seed ^ kOwnStream); }
+
 float HumanModel::DrawAimError() {
     // Box-Muller; both uniforms lie strictly inside (0, 1), so the logarithm stays finite.
     const double u1 = (static_cast<double>(random.NextUInt()) + 0.5) / kTwoToThe32;

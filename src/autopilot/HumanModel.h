@@ -34,6 +34,8 @@ public:
     HumanModel(const HumanLimits& limits, std::uint64_t seed);
 
     [[nodiscard]] const HumanLimits& Limits() const { return limits; }
+    // The draws of a session start from its seed, as the game's do.
+    void Reseed(std::uint64_t seed);
 
     // A fresh aim error in degrees, normal with mean 0 and the limits' deviation.
     [[nodiscard]] float DrawAimError();

@@ -5,6 +5,8 @@
 
 #include "backends/headless/HeadlessDevice.h"
 #include "content/GameScene.h"
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
 
 namespace twintilt {
 
@@ -67,6 +69,9 @@ void RandomInput::Focus(float deltaTime) {
 }
 
 void RandomInput::BeforeFrame() {
+    // A session's draws start from its seed, as the game's do.
+    if (const SessionStart& sessions = refs->gameManager->engine().sessions; sessions.IsRequested())
+        random.Seed(sessions.UpcomingSeed() ^ kSeedSalt);
     taps.Lift();
     const float deltaTime = device->frameTime;
     spellLeft -= deltaTime;

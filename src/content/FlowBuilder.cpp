@@ -73,6 +73,7 @@ void WireGameManager(SceneMaker& maker, GameSceneRefs& refs, const GameSceneOpti
     manager.tutorial_loop = MusicClip(assets, "tutorial_loop");
 
     manager.doTutorial = options.doTutorial.value_or(maker.File("scene.json").Bool("doTutorial", false));
+    manager.startAtSession = options.startAtSession;
 }
 
 }  // namespace twintilt

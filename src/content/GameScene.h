@@ -47,6 +47,7 @@ class Weapon;
 struct GameSceneOptions {
     std::optional<bool> doTutorial;  // overrides the scene's doTutorial when set
     DeviceControls controls;         // how the signs word the controls
+    bool startAtSession = false;     // a replay's re-run: straight into a session (GameManager)
 };
 
 // A button the scripted runs press, with the camera its touches are mapped through. Exactly one

@@ -12,12 +12,7 @@ namespace twintilt {
 
 void Gibber::GenerateGibs(GameObject* gibObject) {
     gibs.clear();
-    spriteList.clear();
-    if (spriteCollectionData) {
-        for (const SpriteFrame& frame : spriteCollectionData->frames) {
-            if (frame.name.starts_with(prefix)) spriteList.push_back(&frame);
-        }
-    }
+    RefillSpriteList();
     const std::string gibName = "Gib_" + gameObject().name;
     for (int i = 0; i < numberGibs; ++i) {
         GameObject& object = gameObject().scene().CreateGameObject(gibName, gibObject);
@@ -25,6 +20,14 @@ void Gibber::GenerateGibs(GameObject* gibObject) {
         object.AddComponent<Sprite>();
         object.AddComponent<GravityFloater>();
         gibs.push_back(&object.AddComponent<Gib>());
+    }
+}
+
+void Gibber::RefillSpriteList() {
+    spriteList.clear();
+    if (!spriteCollectionData) return;
+    for (const SpriteFrame& frame : spriteCollectionData->frames) {
+        if (frame.name.starts_with(prefix)) spriteList.push_back(&frame);
     }
 }
 

@@ -29,6 +29,9 @@ public:
     void GenerateGibs(GameObject* gibObject);
     // Gives the gibs unused frames while at least 2 remain.
     void FindRandomGibs();
+    // Every frame of the prefix is a candidate again: the frames a session's gibs draw from do not
+    // depend on what earlier sessions used.
+    void RefillSpriteList();
     // Scatters the gibs from a world point; they fade out on their own.
     void ShowGibs(Vector2 position);
 };

@@ -20,8 +20,10 @@ void GravityFloater::DeActivate() {
 
 void GravityFloater::Start() {
     yoyoLength = std::max(yoyoLength, 0.0f);
-    rotationFactor = engine().random.Range(0, 2) != 0 ? -1.0f : 1.0f;
+    DrawSpinDirection();
 }
+
+void GravityFloater::DrawSpinDirection() { rotationFactor = engine().random.Range(0, 2) != 0 ? -1.0f : 1.0f; }
 
 void GravityFloater::Update() {
     if (!isActive) return;

@@ -27,6 +27,9 @@ public:
     // Freezes the object where it is; the spin restarts from 0 next time, the bob continues.
     void DeActivate();
 
+    // Which way it spins, drawn when it starts and again for each session.
+    void DrawSpinDirection();
+
     void Start() override;
     void Update() override;
 

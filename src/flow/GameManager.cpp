@@ -7,9 +7,13 @@
 #include "combat/Gyro.h"
 #include "combat/PlayerManager.h"
 #include "combat/PlayerTarget.h"
+#include "combat/PoolOfSprites.h"
 #include "core/Event.h"
 #include "core/Vector3.h"
 #include "effects/CamShakeManager.h"
+#include "effects/Gibber.h"
+#include "effects/GravityFloater.h"
+#include "effects/PFX.h"
 #include "effects/TransitionManager.h"
 #include "effects/WaveEffect.h"
 #include "enemies/EnemyManager.h"
@@ -23,8 +27,10 @@
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "powerups/Powerup.h"
 #include "powerups/PowerupManager.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/TouchUIButton.h"
@@ -102,8 +108,19 @@ void GameManager::Start() {
 
     // Loaded now so the session music starts without a stall.
     if (action_loop) action_loop->LoadAudioData();
+    if (startAtSession) {
+        SignInForReRun();
+        FadeInSession();
+        engine().SetUpRequestedSession();
+        return;
+    }
     ShowSplashScreen();
     AuthenticateGameService();
+}
+
+void GameManager::SignInForReRun() {
+    engine().gameServices.Activate();
+    engine().gameServices.Authenticate([this](bool success) { gameServiceLogin = success; });
 }
 
 void GameManager::Update() {
@@ -272,10 +289,36 @@ void GameManager::EndTutorial() {
 // --- session ---
 
 void GameManager::FadeInSession() {
+    engine().sessions.Request([this](std::uint64_t /*seed*/) { SetUpSession(); });
+}
+
+void GameManager::ResetForSession() {
+    // The device's roll at the last game over is not this session's.
+    if (gyro) gyro->Restart();
+    // Pools pick among their free members at random: what the last session left showing (splats,
+    // gibs, shots, pickups, effects) would change this session's draws.
+    for (Component* component : gameObject().scene().ComponentsInCreationOrder()) {
+        if (auto* pool = dynamic_cast<PoolOfSprites*>(component)) pool->Deactivate();
+        if (auto* effect = dynamic_cast<PFX*>(component)) effect->Deactivate();
+        if (auto* pickup = dynamic_cast<Powerup*>(component)) pickup->Deactivate();
+        if (auto* gibber = dynamic_cast<Gibber*>(component)) gibber->RefillSpriteList();
+    }
+    if (enemyManager) enemyManager->Deactivate();
+}
+
+void GameManager::SetUpSession() {
+    ResetForSession();
     SetSession();
     RunTransition(
         &TransitionManager::FadeOutSpiral, [this] { StartSession(); }, kSpiralUncoverDelay);
     engine().sfx.Play("troca");
+    // Floaters of the play field first shown by this set-up draw their spin right after it, when
+    // they start; those started in an earlier session draw it here, at the same point of the draws.
+    for (Component* component : gameObject().scene().ComponentsInCreationOrder()) {
+        auto* floater = dynamic_cast<GravityFloater*>(component);
+        if (floater && floater->HasStarted() && floater->gameObject().activeInHierarchy())
+            floater->DrawSpinDirection();
+    }
 }
 
 void GameManager::SetSession() {

@@ -71,6 +71,9 @@ public:
     AudioClip* gameover_loop = nullptr;
     AudioClip* tutorial_loop = nullptr;
     bool doTutorial = false;  // run the tutorial on every start, whatever is stored
+    // A replay's re-run: the first frame signs in and sets up a session, without the opening
+    // sequence or the menu, as a session set up after any number of earlier ones.
+    bool startAtSession = false;
 
     std::optional<Vibration> vibration;  // made on the first frame
     GameState_t state = GameState_t::Splash;
@@ -97,7 +100,10 @@ public:
     void SetTutorial();
     void StartTutorial();
     void EndTutorial();
+    // Asks for the session's set-up at the beginning of the next frame.
     void FadeInSession();
+    // The set-up itself: everything a session reads starts as in a fresh game, then SetSession.
+    void SetUpSession();
     void SetSession();
     void StartSession();
 
@@ -164,6 +170,10 @@ private:
     // Shows the switch in its new state and stores it (1 on, -1 off).
     void StoreOption(std::string OptionsManager::*key, Sprite* OptionsManager::*optionSwitch, bool on);
     [[nodiscard]] bool IsTutorialDone() const;
+    // What earlier sessions and screens leave behind that a session would otherwise read.
+    void ResetForSession();
+    // The re-run's sign-in: the answer only, none of the opening sequence it starts.
+    void SignInForReRun();
     // Development builds: the X key ends a session as if the target had died.
     void DebugEndSession();
 

@@ -42,6 +42,9 @@ public:
     // After `camera` has rendered the frame.
     virtual void OnPostRender(Camera& /*camera*/) {}
 
+    // Its first-frame call (Start) has run.
+    [[nodiscard]] bool HasStarted() const { return started; }
+
 protected:
     // Engine hook: the component has just been attached to its object (owner and engine are
     // reachable); engine components register with their scene system here.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     enum class SourceChange { Play, Stop, Pause, UnPause, Volume };
     // An audio source changed; read its clip, loop, volume and mute flags from it.
     virtual void AudioSourceChanged(const AudioSource& source, SourceChange change) = 0;
+    // A session is being set up in this frame, on `seed`, before the game reads anything for it:
+    // where a recording of the session begins.
+    virtual void SessionSetUp(std::uint64_t /*seed*/) {}
 };
 
 }  // namespace twintilt

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SessionStart.h"
 #include "platform/Settings.h"
 #include "platform/SoundEffects.h"
 #include "platform/Time.h"
@@ -30,6 +31,9 @@ public:
     // Desktop testing aids (debug keys, frame-rate readout) run only in development builds.
     [[nodiscard]] bool isDevelopmentBuild() const { return developmentBuild; }
     void SetDevelopmentBuild(bool value) { developmentBuild = value; }
+    // Frame step 3, after creation: sets up the session asked for in the frame before, after
+    // re-seeding the game's generator and telling the Device.
+    void SetUpRequestedSession();
 
 private:
     Device* output;
@@ -39,6 +43,7 @@ public:
     Time time;
     Input input;
     Random random;
+    SessionStart sessions;
     Log log;
     Settings settings;
     DelayedCalls delayedCalls;

@@ -57,6 +57,7 @@ void Scene::RunFrame() {
     DeliverFocus();
     e.time.Advance(rawFrameTime, e.device().RealTimeSinceStartup());
     AwakeNew();
+    e.SetUpRequestedSession();
     StartPass();
     UpdatePass();
     const float deltaTime = e.time.deltaTime();

@@ -24,7 +24,8 @@ class SkeletonAnimation;
 //     that arrived since the last frame run their callbacks; then focus changes reach
 //     OnApplicationFocus of every component on an active object;
 //  2. time advances (deltaTime = raw frame time x timeScale; real time regardless);
-//  3. Awake for components added since the last frame, in creation order;
+//  3. Awake for components added since the last frame, in creation order; then the session set-up
+//     asked for in the frame before (Engine::SetUpRequestedSession);
 //  4. Start for components on active objects that have not started, in creation order;
 //  5. Update for enabled components on active objects, in creation order;
 //  6. tweens advance on scaled time, then delayed calls;

@@ -21,6 +21,10 @@ void FirstSeenSettings::Delete(std::string_view key) {
     inner.Delete(key);
 }
 
+void FirstSeenSettings::StartOver() {
+    for (auto& [key, value] : firstSeen) value = inner.Get(key);
+}
+
 std::vector<Replay::Setting> FirstSeenSettings::AsFirstSeen() const {
     std::vector<Replay::Setting> settings;
     for (const auto& [key, value] : firstSeen) settings.push_back({key, value});

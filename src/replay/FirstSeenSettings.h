@@ -23,6 +23,9 @@ public:
     void Save() override { inner.Save(); }
 
     [[nodiscard]] std::vector<Replay::Setting> AsFirstSeen() const;
+    // From now on first seen means as stored now: each key the run touched so far keeps its
+    // present value, so a session's recording starts from the settings in force at its set-up.
+    void StartOver();
 
 private:
     void Remember(std::string_view key) const;

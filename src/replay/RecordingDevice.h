@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Device.h"
@@ -10,13 +11,17 @@
 namespace twintilt {
 
 // Stands between the engine and the real device and records what the device hands the engine
-// each frame (frame time and input), and the stored settings the run starts from.
+// each frame (frame time and input) from the frame in which the latest session was set up, with
+// that session's seed and the stored settings in force at its set-up.
 class RecordingDevice : public Device {
 public:
     explicit RecordingDevice(Device& recorded);
 
+    // Whether a session was set up yet: before that, nothing is recorded.
+    [[nodiscard]] bool HasSession() const { return hasSession; }
+    [[nodiscard]] std::uint64_t SessionSeed() const { return sessionSeed; }
     [[nodiscard]] const std::vector<std::uint8_t>& Frames() const { return frames; }
-    [[nodiscard]] std::uint32_t FrameCount() const { return writer.Count(); }
+    [[nodiscard]] std::uint32_t FrameCount() const { return writer ? writer->Count() : 0; }
     [[nodiscard]] std::vector<Replay::Setting> StartingSettings() const { return settings.AsFirstSeen(); }
 
     // --- Device ---
@@ -35,6 +40,7 @@ public:
     void AudioSourceChanged(const AudioSource& source, SourceChange change) override {
         inner.AudioSourceChanged(source, change);
     }
+    void SessionSetUp(std::uint64_t seed) override;
 
 private:
     static constexpr std::size_t kReservedBytes = std::size_t{1} << 20;  // about an hour of play
@@ -42,8 +48,10 @@ private:
     Device& inner;
     FirstSeenSettings settings;
     std::vector<std::uint8_t> frames;
-    ReplayFrameWriter writer{frames};
-    ReplayFrame frame;
+    std::optional<ReplayFrameWriter> writer;
+    ReplayFrame frame;  // this frame's, kept for a set-up later in the frame
+    bool hasSession = false;
+    std::uint64_t sessionSeed = 0;
 };
 
 }  // namespace twintilt

@@ -22,8 +22,7 @@ std::string_view View(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-ReplayGameServices::ReplayGameServices(bool offline, std::vector<bool> reportAnswers)
-    : signInAnswer(!offline), answers(std::move(reportAnswers)) {}
+ReplayGameServices::ReplayGameServices(bool offline) : signInAnswer(!offline) {}
 
 void ReplayGameServices::SignIn(std::function<void(bool success)> answer) {
     if (answer) answer(signInAnswer);
@@ -31,15 +30,12 @@ void ReplayGameServices::SignIn(std::function<void(bool success)> answer) {
 
 void ReplayGameServices::ReportScore(std::int64_t score, std::string_view,
                                      std::function<void(bool success)> answer) {
-    const std::size_t index = reported.size();
     reported.push_back(score);
-    if (answer) answer(index < answers.size() && answers[index]);
+    if (answer) answer(true);
 }
 
 ReplayDevice::ReplayDevice(const Replay& replay)
-    : HeadlessDevice(StoredAtStart(replay)),
-      reader(View(replay.frames)),
-      services(replay.offline, replay.reportAnswers) {
+    : HeadlessDevice(StoredAtStart(replay)), reader(View(replay.frames)), services(replay.offline) {
     keepRecords = false;
     ReadNext();
 }
@@ -53,22 +49,26 @@ void ReplayDevice::ReadNext() {
     }
 }
 
+void FeedFrame(const ReplayFrame& frame, HeadlessDevice& device, std::uint64_t& keysHeld) {
+    device.frameTime = frame.frameTime;
+    device.screenWidth = frame.screenWidth;
+    device.screenHeight = frame.screenHeight;
+    device.hasGyroscope = frame.hasGyroscope;
+    device.gravity = frame.gravity;
+    device.acceleration = frame.acceleration;
+    for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) {
+        const std::uint64_t bit = std::uint64_t{1} << key;
+        if ((frame.keysHeld & bit) != (keysHeld & bit))
+            device.SetKey(static_cast<KeyCode>(key), frame.keysHeld & bit);
+    }
+    keysHeld = frame.keysHeld;
+    for (const Touch& touch : frame.touches) device.QueueTouch(touch);
+    for (const bool focus : frame.focusChanges) device.QueueFocusChange(focus);
+}
+
 float ReplayDevice::BeginFrame(Input& input, std::vector<bool>& focusChanges) {
     if (next) {
-        frameTime = next->frameTime;
-        screenWidth = next->screenWidth;
-        screenHeight = next->screenHeight;
-        hasGyroscope = next->hasGyroscope;
-        gravity = next->gravity;
-        acceleration = next->acceleration;
-        for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) {
-            const std::uint64_t bit = std::uint64_t{1} << key;
-            if ((next->keysHeld & bit) != (keysHeld & bit))
-                SetKey(static_cast<KeyCode>(key), next->keysHeld & bit);
-        }
-        keysHeld = next->keysHeld;
-        for (const Touch& touch : next->touches) QueueTouch(touch);
-        for (const bool focus : next->focusChanges) QueueFocusChange(focus);
+        FeedFrame(*next, *this, keysHeld);
         ReadNext();
     }
     return HeadlessDevice::BeginFrame(input, focusChanges);

@@ -13,11 +13,11 @@
 namespace twintilt {
 
 // Game services that answer as the desktop's did when the replay was recorded: sign-in unless
-// the run was offline, and each score report with its recorded answer. Answers come inside the
-// call, as on the desktop.
+// the run was offline, and the session's score report as stored (the replay was kept with it).
+// Answers come inside the call, as on the desktop.
 class ReplayGameServices : public GameServicesBackend {
 public:
-    ReplayGameServices(bool offline, std::vector<bool> reportAnswers);
+    explicit ReplayGameServices(bool offline);
 
     void Activate() override {}
     void SignIn(std::function<void(bool success)> answer) override;
@@ -31,9 +31,11 @@ public:
 
 private:
     bool signInAnswer;
-    std::vector<bool> answers;
     std::vector<std::int64_t> reported;
 };
+
+// Hands `frame` to the device for its next frame; `keysHeld` is what the frame before held.
+void FeedFrame(const ReplayFrame& frame, HeadlessDevice& device, std::uint64_t& keysHeld);
 
 // A headless device fed frame by frame from a replay, starting from its stored settings.
 class ReplayDevice : public HeadlessDevice {

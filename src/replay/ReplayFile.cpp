@@ -35,9 +35,6 @@ std::vector<std::uint8_t> Replay::Encode() const {
         out.U8(setting.value ? 1 : 0);
         out.I32(setting.value.value_or(0));
     }
-    out.U32(static_cast<std::uint32_t>(reportAnswers.size()));
-    for (const bool answer : reportAnswers) out.U8(answer ? 1 : 0);
-    out.U32(session);
     out.I64(score);
     out.U32(frameCount);
     out.U64(frames.size());
@@ -56,7 +53,17 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
         return std::nullopt;
     }
     ByteReader in(bytes.substr(kMagic.size()));
-    if (const std::uint32_t format = in.U32(); format != kFormat) {
+    const std::uint32_t format = in.U32();
+    if (format == kWholeRunFormat) {
+        const std::string recordedBy = in.Text();
+        error =
+            "replay format 1 holds a whole run from the program's start, which this version no longer "
+            "re-runs (it re-runs one session per replay, format " +
+            std::to_string(kFormat) + "); the file is left as it is, for twintilt " +
+            (in.Failed() ? std::string("of its time") : recordedBy) + " to re-run";
+        return std::nullopt;
+    }
+    if (format != kFormat) {
         error = "replay format " + std::to_string(format) + " is not the one this version reads (" +
                 std::to_string(kFormat) + ")";
         return std::nullopt;
@@ -82,9 +89,6 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
         if (stored) setting.value = value;
         replay.settings.push_back(std::move(setting));
     }
-    const std::uint32_t answers = in.U32();
-    for (std::uint32_t i = 0; i < answers && !in.Failed(); ++i) replay.reportAnswers.push_back(in.U8() != 0);
-    replay.session = in.U32();
     replay.score = in.I64();
     replay.frameCount = in.U32();
     const std::uint64_t frameBytes = in.U64();
@@ -92,11 +96,6 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
     replay.frames.assign(frames.begin(), frames.end());
     if (in.Failed() || kMagic.size() + in.Position() != content.size()) {
         error = "damaged replay (its parts do not add up)";
-        return std::nullopt;
-    }
-    if (replay.session < 1 || replay.session > replay.reportAnswers.size()) {
-        error = "damaged replay (session " + std::to_string(replay.session) + " of " +
-                std::to_string(replay.reportAnswers.size()) + " reports)";
         return std::nullopt;
     }
     ReplayFrameReader reader(frames);

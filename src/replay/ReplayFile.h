@@ -9,10 +9,10 @@
 
 namespace twintilt {
 
-// One recorded session: how the game was started and every frame the device gave it, from the
-// start of the program to the frame in which the session's score was reported (earlier sessions of
-// the same run included, so a re-run reaches the same state). A checksum closes the file, so a
-// damaged copy is refused instead of re-run into a wrong time.
+// One recorded session: its seed, the stored settings in force when it was set up, and every frame
+// the device gave the game from the frame of its set-up to the one in which its score was
+// reported. A session's outcome depends on nothing else, so a re-run starts a fresh game there. A
+// checksum closes the file, so a damaged copy is refused instead of re-run into a wrong time.
 struct Replay {
     struct Setting {
         std::string key;
@@ -21,17 +21,19 @@ struct Replay {
 
     std::string gameVersion;            // ThisBuild() of the recording program
     std::uint64_t dataFingerprint = 0;  // of the game data the session was played with
-    std::uint64_t seed = 0;
+    std::uint64_t seed = 0;             // the session's
     bool offline = false;
-    std::vector<Setting> settings;    // each setting the run used, as stored when it started
-    std::vector<bool> reportAnswers;  // the leaderboard's answer to each score report, in order
-    std::uint32_t session = 0;        // which report of the run is this session's, from 1
-    std::int64_t score = 0;           // hundredths of a second, as reported
+    std::vector<Setting> settings;  // each setting the run used, as stored at the session's set-up
+    std::int64_t score = 0;         // hundredths of a second, as reported
     std::uint32_t frameCount = 0;
     std::vector<std::uint8_t> frames;  // ReplayFrameWriter's encoding
 
     static constexpr std::string_view kMagic = "TWINTILT-REPLAY\n";
-    static constexpr std::uint32_t kFormat = 1;
+    // Format 1 held a whole run from the program's start, with the answers to every report of it.
+    // Its re-run depends on play this version no longer repeats, so it is refused, never re-run
+    // into another time; the file itself is left as it is.
+    static constexpr std::uint32_t kWholeRunFormat = 1;
+    static constexpr std::uint32_t kFormat = 2;
 
     [[nodiscard]] std::vector<std::uint8_t> Encode() const;
     // The replay in `bytes`, or nothing with `error` saying what is wrong with them.

@@ -33,23 +33,23 @@ std::filesystem::path ReplayKeeper::NewFileName(std::uint32_t session) const {
 }
 
 std::string ReplayKeeper::KeepSession(std::int64_t score) {
+    ++reports;
+    if (!device.HasSession()) {
+        warning("a score was reported before any session was set up; no replay is kept for it");
+        return {};
+    }
     Replay replay;
     replay.gameVersion = started.gameVersion;
     replay.dataFingerprint = started.dataFingerprint;
-    replay.seed = started.seed;
+    replay.seed = device.SessionSeed();
     replay.offline = started.offline;
     replay.settings = device.StartingSettings();
-    // The re-run must see this report stored too, or its game over would differ from the window's;
-    // so are earlier reports still waiting for their rows, which are kept until written.
-    answers.push_back(true);
-    replay.reportAnswers = answers;
-    replay.session = static_cast<std::uint32_t>(replay.reportAnswers.size());
     replay.score = score;
     replay.frameCount = device.FrameCount();
     replay.frames = device.Frames();
 
     std::string error;
-    const std::filesystem::path file = NewFileName(replay.session);
+    const std::filesystem::path file = NewFileName(reports);
     if (!CreateOwnerFoldersFor(file, error) || !replay.Save(file, error)) {
         warning(error + "; this run's replay is not kept");
         return {};
@@ -58,13 +58,6 @@ std::string ReplayKeeper::KeepSession(std::int64_t score) {
 }
 
 void ReplayKeeper::Answered(bool wasStored, const std::string& replay) {
-    // Answers come in report order; a report that kept a replay has its place already.
-    if (answered < answers.size()) {
-        answers[answered] = wasStored;
-    } else {
-        answers.push_back(wasStored);
-    }
-    ++answered;
     if (replay.empty()) return;
     if (wasStored) {
         if (stored) stored(replay);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace twintilt {
 
@@ -18,7 +17,6 @@ public:
     struct Run {
         std::string gameVersion;
         std::uint64_t dataFingerprint = 0;
-        std::uint64_t seed = 0;
         bool offline = false;
     };
     using WarningSink = std::function<void(const std::string&)>;
@@ -27,11 +25,10 @@ public:
     ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesystem::path folder, WarningSink warn,
                  StoredSink onStored);
 
-    // Writes the replay of the session being reported now; its path, or empty (with a warning)
-    // when it cannot be written.
+    // Writes the replay of the session being reported now (the one set up last); its path, or
+    // empty (with a warning) when it cannot be written.
     [[nodiscard]] std::string KeepSession(std::int64_t score);
-    // The leaderboard's answer to a report, with the replay KeepSession gave for it (or empty);
-    // answers come in report order, possibly after later reports were kept.
+    // The leaderboard's answer to a report, with the replay KeepSession gave for it (or empty).
     void Answered(bool stored, const std::string& replay);
 
 private:
@@ -42,9 +39,7 @@ private:
     std::filesystem::path replays;
     WarningSink warning;
     StoredSink stored;
-    // One per report in order; the reports with a replay count as stored until answered.
-    std::vector<bool> answers;
-    std::size_t answered = 0;
+    std::uint32_t reports = 0;  // names the files in the order of the run
 };
 
 }  // namespace twintilt

@@ -7,9 +7,11 @@
 namespace twintilt {
 
 ReplayPlayback::ReplayPlayback(const Replay& recorded, const std::filesystem::path& dataDirectory)
-    : replay(&recorded), device(recorded), engine(device, recorded.seed), scene(engine) {
+    : device(recorded), engine(device, recorded.seed), scene(engine) {
     try {
-        refs = BuildGameScene(scene, assets, dataDirectory, GameSceneOptions{});
+        GameSceneOptions options;
+        options.startAtSession = true;
+        refs = BuildGameScene(scene, assets, dataDirectory, options);
     } catch (const ContentError&) {
         // The destructor will not run: the class-wide front must not keep this engine's service.
         Vibration::SetService(nullptr);
@@ -21,7 +23,7 @@ ReplayPlayback::ReplayPlayback(const Replay& recorded, const std::filesystem::pa
 ReplayPlayback::~ReplayPlayback() { Vibration::SetService(nullptr); }
 
 bool ReplayPlayback::Step() {
-    if (!device.HasFrame() || device.Services().Reported().size() >= replay->session) return false;
+    if (!device.HasFrame() || !device.Services().Reported().empty()) return false;
     gameFrame->Run();
     return true;
 }
@@ -32,17 +34,16 @@ std::optional<std::int64_t> ReplayPlayback::Result(std::string& error) const {
         error = "damaged replay (" + device.Damage() + ")";
         return std::nullopt;
     }
-    if (reported.size() < replay->session) {
-        error = "the re-run never reached the end of session " + std::to_string(replay->session);
+    if (reported.empty()) {
+        error = "the re-run never reached the end of its session";
         return std::nullopt;
     }
     // A recording stops in the frame its score is reported; frames beyond it were added later.
     if (device.HasFrame()) {
-        error =
-            "invalid replay (it goes on after the end of session " + std::to_string(replay->session) + ")";
+        error = "invalid replay (it goes on after the end of its session)";
         return std::nullopt;
     }
-    return reported[replay->session - 1];
+    return reported.front();
 }
 
 std::optional<std::int64_t> PlayBack(const Replay& replay, const std::filesystem::path& dataDirectory,

@@ -16,8 +16,9 @@ namespace twintilt {
 
 struct Replay;
 
-// A replay's re-run, frame by frame: the game built on a ReplayDevice as the window built it, each
-// frame run as every loop runs one. The replay must outlive it.
+// A replay's re-run, frame by frame: a fresh game built on a ReplayDevice as the window built it,
+// which sets up its session in the first frame, each frame run as every loop runs one. The replay
+// must outlive it.
 class ReplayPlayback {
 public:
     // Throws ContentError when the data is unusable.
@@ -36,7 +37,6 @@ public:
     [[nodiscard]] const GameSceneRefs& Refs() const { return refs; }
 
 private:
-    const Replay* replay;
     ReplayDevice device;
     Engine engine;
     AssetLibrary assets;

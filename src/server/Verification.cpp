@@ -59,10 +59,6 @@ Verdict Verify(const ClaimedSubmission& claimed, const VerificationRules& rules)
     if (replay->dataFingerprint != rules.dataFingerprint) {
         return {std::nullopt, "the replay was played with other game data than the server's"};
     }
-    if (replay->session != 1) {
-        return {std::nullopt, "the replay holds session " + std::to_string(replay->session) +
-                                  " of its program's run; a run's replay holds its first session only"};
-    }
     if (replay->frameCount > kMostFrames) {
         return {std::nullopt, "the replay has more than " + std::to_string(kMostFrames) + " frames"};
     }

@@ -78,8 +78,8 @@ protected:
 TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwiceExactOrHuman) {
     std::vector<double> times;
     for (const std::string mode : {"", "--human "}) {
-        const SimRun first = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
-        const SimRun second = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
+        const SimRun first = Autoplay(mode + "--runs 1 --seed 3 --seconds 300");
+        const SimRun second = Autoplay(mode + "--runs 1 --seed 3 --seconds 300");
         ASSERT_EQ(first.exitCode, 0) << first.output;
         const std::vector<SeedLine> lines = SeedLines(first.output);
         ASSERT_EQ(lines.size(), 1u) << first.output;
@@ -134,10 +134,11 @@ TEST_F(AutoplayTest, SeveralRunsPrintTheSpreadOfTimesSurvived) {
                                      R"(90th percentile ([0-9.]+) s, max ([0-9.]+) s, mean ([0-9.]+) s)")))
         << run.output;
     // Percentiles between neighbours: the 10th lies a fifth of the way from the first to the second.
+    // Those are read back from printed times (±0.005 s each) and printed again, so up to 0.01 s apart.
     EXPECT_NEAR(std::stod(summary[1]), times[0], 0.006);
-    EXPECT_NEAR(std::stod(summary[2]), times[0] + 0.2 * (times[1] - times[0]), 0.006);
+    EXPECT_NEAR(std::stod(summary[2]), times[0] + 0.2 * (times[1] - times[0]), 0.0101);
     EXPECT_NEAR(std::stod(summary[3]), times[1], 0.006);
-    EXPECT_NEAR(std::stod(summary[4]), times[1] + 0.8 * (times[2] - times[1]), 0.006);
+    EXPECT_NEAR(std::stod(summary[4]), times[1] + 0.8 * (times[2] - times[1]), 0.0101);
     EXPECT_NEAR(std::stod(summary[5]), times[2], 0.006);
     EXPECT_NEAR(std::stod(summary[6]), (times[0] + times[1] + times[2]) / 3.0, 0.01);
     EXPECT_EQ(run.output.find("per 15 s"), std::string::npos) << "the windows come with --stats only";

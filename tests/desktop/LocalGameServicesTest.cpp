@@ -206,7 +206,7 @@ protected:
     HeadlessDevice device;
     RecordingDevice recording{device};
     std::vector<fs::path> stored;
-    ReplayKeeper keeper{recording, ReplayKeeper::Run{Replay::ThisBuild(), 1, 2, false},
+    ReplayKeeper keeper{recording, ReplayKeeper::Run{Replay::ThisBuild(), 1, false},
                         scratch.Path() / "replays",
                         [this](const std::string& text) { warnings.push_back(text); },
                         [this](const fs::path& replay) { stored.push_back(replay); }};
@@ -220,6 +220,10 @@ protected:
         services.SetReportHooks(
             {[this](std::int64_t score) { return keeper.KeepSession(score); },
              [this](bool wasStored, const std::string& replay) { keeper.Answered(wasStored, replay); }});
+        Input input;
+        std::vector<bool> focusChanges;
+        (void)recording.BeginFrame(input, focusChanges);
+        recording.SessionSetUp(3);
         ASSERT_EQ(SignIn(client), true);
     }
 };
@@ -251,12 +255,11 @@ TEST_F(LockedLeaderboardTest, ScoresReportedUnderALockAreSavedWithTheirReplaysOn
     EXPECT_EQ(rows[1].score, 1234);
     EXPECT_EQ(rows[0].replay, replays[1].string());
     EXPECT_EQ(rows[1].replay, replays[0].string());
-    // The second session's replay re-runs to the second report, the first counted as stored.
+    // Each replay holds its own session, whatever was reported before it.
     std::string error;
     const std::optional<Replay> second = Replay::Load(replays[1], error);
     ASSERT_TRUE(second) << error;
-    EXPECT_EQ(second->session, 2u);
-    EXPECT_EQ(second->reportAnswers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(second->seed, 3u);
     EXPECT_EQ(second->score, 2345);
 }
 

@@ -211,6 +211,8 @@ TEST(GameManagerFlowTest, ScriptedRunFromSplashToASecondSession) {
     // The second at 200 degrees: hold the left shooter in its line of fire to block.
     ASSERT_TRUE(rig.Roll(20.0f));
     ASSERT_TRUE(rig.StepUntil([&] { return tutorial.IsDone(); }, 12.0f));
+    // The session plays on a seed of its own, one whose enemies soon get through.
+    rig.world.engine.sessions.SetNextSeed(3);
     EXPECT_EQ(rig.player.target.CurrentHealth(), rig.player.target.MaxHealth());
 
     // The tutorial hands over to a session and is remembered.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/ReplayBytes.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFrames.h"
 
@@ -69,8 +70,6 @@ Replay SampleReplay() {
     replay.seed = 18446744073709551615ull;
     replay.offline = false;
     replay.settings = {{"music", 0}, {"tutorialDone", 1}, {"vibration", std::nullopt}};
-    replay.reportAnswers = {false, true};
-    replay.session = 2;
     replay.score = 2465;
     ReplayFrameWriter writer(replay.frames);
     for (const ReplayFrame& frame : VariedFrames()) writer.Add(frame);
@@ -80,6 +79,27 @@ Replay SampleReplay() {
 
 std::string Bytes(const Replay& replay) {
     const std::vector<std::uint8_t> bytes = replay.Encode();
+    return {bytes.begin(), bytes.end()};
+}
+
+// A whole run as the first format stored it, checksum and all.
+std::string WholeRunBytes() {
+    std::vector<std::uint8_t> bytes(Replay::kMagic.begin(), Replay::kMagic.end());
+    ByteWriter out(bytes);
+    out.U32(Replay::kWholeRunFormat);
+    out.Text("0.9.0");
+    out.U64(0x0123456789abcdefull);
+    out.U64(7);
+    out.U8(0);
+    out.U32(0);  // settings
+    out.U32(2);  // report answers
+    out.U8(1);
+    out.U8(1);
+    out.U32(2);  // session
+    out.I64(2465);
+    out.U32(0);
+    out.U64(0);
+    out.U64(Fnv1a({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
     return {bytes.begin(), bytes.end()};
 }
 
@@ -122,8 +142,6 @@ TEST(ReplayFile, KeepsEverythingThroughEncoding) {
     EXPECT_EQ(read->settings[1].key, "tutorialDone");
     EXPECT_EQ(read->settings[1].value, 1);
     EXPECT_EQ(read->settings[2].value, std::nullopt);
-    EXPECT_EQ(read->reportAnswers, written.reportAnswers);
-    EXPECT_EQ(read->session, 2u);
     EXPECT_EQ(read->score, 2465);
     EXPECT_EQ(read->frameCount, written.frameCount);
     EXPECT_EQ(read->frames, written.frames);
@@ -135,8 +153,6 @@ TEST(ReplayFile, RefusesForeignAndDamagedFiles) {
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
     std::string newer = good;
     newer[Replay::kMagic.size()] = 9;
-    Replay noSuchSession = SampleReplay();
-    noSuchSession.session = 3;
     Replay miscounted = SampleReplay();
     miscounted.frameCount += 1;
     Replay stalled = SampleReplay();
@@ -162,7 +178,9 @@ TEST(ReplayFile, RefusesForeignAndDamagedFiles) {
         {"cut short", good.substr(0, good.size() - 3), "checksum"},
         {"one bit flipped", flipped, "checksum"},
         {"another format", newer, "format 9"},
-        {"session past its reports", Bytes(noSuchSession), "session 3 of 2 reports"},
+        {"a whole run of the first format", WholeRunBytes(),
+         "replay format 1 holds a whole run from the program's start, which this version no longer re-runs"},
+        {"a whole run, by its recording version", WholeRunBytes(), "for twintilt 0.9.0 to re-run"},
         {"frame count wrong", Bytes(miscounted), "7 frames where 8 were recorded"},
         {"unknown frame field", Bytes(brokenFrame), "frame 7 has fields this version does not know"},
         {"frame longer than the window records", Bytes(stalled),

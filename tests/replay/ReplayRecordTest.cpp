@@ -48,18 +48,28 @@ TEST(ReplayRecording, AReplayPlayedOnAnotherSeedDoesNotReachTheSameTime) {
     EXPECT_NE(survived, std::optional<std::int64_t>(replay->score)) << "the seed must matter to a re-run";
 }
 
-TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndCountsItsReport) {
+TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndEachSessionWithItsOwnSeed) {
     ScratchFolder scratch;
     HeadlessDevice device;
     RecordingDevice recording(device);
     std::vector<std::filesystem::path> stored;
     std::vector<std::string> warnings;
     ReplayKeeper keeper(
-        recording, ReplayKeeper::Run{"1.0", 42, 3, false}, scratch.Path() / "replays",
+        recording, ReplayKeeper::Run{"1.0", 42, false}, scratch.Path() / "replays",
         [&warnings](const std::string& text) { warnings.push_back(text); },
         [&stored](const std::filesystem::path& replay) { stored.push_back(replay); });
 
+    // Nothing was recorded before the first set-up, so there is nothing to keep.
+    EXPECT_TRUE(keeper.KeepSession(900).empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("before any session was set up"), std::string::npos) << warnings[0];
+    warnings.clear();
+
     // The replay is all that is left of a run the leaderboard did not store.
+    Input input;
+    std::vector<bool> focusChanges;
+    (void)recording.BeginFrame(input, focusChanges);
+    recording.SessionSetUp(3);
     const std::string refused = keeper.KeepSession(1500);
     ASSERT_FALSE(refused.empty());
     keeper.Answered(false, refused);
@@ -67,6 +77,7 @@ TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndCountsItsReport) {
     EXPECT_EQ(warnings, std::vector<std::string>{"the time of " + refused +
                                                  " is not on the leaderboard; the replay is kept"});
 
+    recording.SessionSetUp(4);
     const std::string kept = keeper.KeepSession(2500);
     keeper.Answered(true, kept);
     ASSERT_EQ(stored.size(), 1u);
@@ -74,10 +85,9 @@ TEST(ReplayKeeper, KeepsTheReplayOfAnUnstoredScoreAndCountsItsReport) {
     std::string error;
     const std::optional<Replay> replay = Replay::Load(kept, error);
     ASSERT_TRUE(replay) << error;
-    EXPECT_EQ(replay->session, 2u);
-    EXPECT_EQ(replay->reportAnswers, (std::vector<bool>{false, true}));
     EXPECT_EQ(replay->score, 2500);
-    EXPECT_EQ(replay->seed, 3u);
+    EXPECT_EQ(replay->seed, 4u);
+    EXPECT_EQ(replay->frameCount, 1u) << "the recording starts over with the set-up's frame";
 }
 
 }  // namespace

@@ -164,11 +164,6 @@ TEST_P(ApiTest, AReplayThatIsNotTheRunsIsRefusedWithItsReason) {
              {recording->bytes, false, "seed"},
              {Encoded([](Replay& r) { r.gameVersion = "0.0.1"; }), true, "game version 0.0.1"},
              {Encoded([](Replay& r) { r.dataFingerprint ^= 1; }), true, "other game data"},
-             {Encoded([](Replay& r) {
-                  r.reportAnswers.push_back(true);
-                  r.session = 2;
-              }),
-              true, "session 2"},
          }) {
         const Answer accepted = rig.Submit(player, rig.NewRun(player, check.daily).first, check.replay);
         ASSERT_EQ(accepted.status, 202) << accepted.body.dump();

@@ -62,7 +62,7 @@ struct RecordedRun {
         const auto fingerprint = DataFingerprint(kData, error);
         EXPECT_TRUE(fingerprint) << error;
         keeper.emplace(
-            recording, ReplayKeeper::Run{Replay::ThisBuild(), fingerprint.value_or(0), seed, false},
+            recording, ReplayKeeper::Run{Replay::ThisBuild(), fingerprint.value_or(0), false},
             scratch.Path() / "replays", [this](const std::string& text) { warnings.push_back(text); },
             [this](const std::filesystem::path& replay) { kept.push_back(replay); });
         device.services.SetReportHooks(

@@ -85,6 +85,7 @@ public:
     std::function<void(const SoundPlayed&)> onSound;
     std::function<void(const SourceEvent&)> onSourceEvent;
     std::function<void(int)> onVibrate;
+    std::function<void(std::uint64_t seed)> onSessionSetUp;
     bool keepRecords = true;
     // Asks the engine for each frame's draw list (none is built otherwise), kept until the next.
     bool wantsDrawList = false;
@@ -100,6 +101,9 @@ public:
     [[nodiscard]] SettingsStore& Settings() override { return settings; }
     [[nodiscard]] GameServicesBackend& GameServicesService() override { return gameServices; }
     void Vibrate(int milliseconds) override;
+    void SessionSetUp(std::uint64_t seed) override {
+        if (onSessionSetUp) onSessionSetUp(seed);
+    }
     void PlaySound(std::string_view group, std::string_view clip, float volume, bool defaultVolume) override;
     void AudioSourceChanged(const AudioSource& source, SourceChange change) override;
 
