@@ -91,7 +91,8 @@ public:
                 float* row = tile + Within(y - top) * kTile;
                 for (int x = tx; x < tx1; ++x) {
                     float& d = row[Within(x - left)];
-                    d = std::min(d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
+                    d = std::min(
+                        d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
                 }
             }
         });
@@ -164,7 +165,8 @@ private:
             const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + far)));
             for (int ty = sy0; ty < sy1; ty = TileEnd(ty, top, sy1)) {
                 const int ty1 = TileEnd(ty, top, sy1);
-                for (int tx = sx0; tx < sx1; tx = TileEnd(tx, left, sx1)) visit(s, tx, ty, TileEnd(tx, left, sx1), ty1);
+                for (int tx = sx0; tx < sx1; tx = TileEnd(tx, left, sx1))
+                    visit(s, tx, ty, TileEnd(tx, left, sx1), ty1);
             }
         }
     }
@@ -192,7 +194,8 @@ Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit, int first
       endRow(std::clamp(endRowKept, firstRow, height)),
       unitPixels(pixelsPerUnit),
       tilesAcross((width + kTile - 1) / kTile),
-      tiles(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>((endRow - firstRow + kTile - 1) / kTile)) {
+      tiles(static_cast<std::size_t>(tilesAcross) *
+            static_cast<std::size_t>((endRow - firstRow + kTile - 1) / kTile)) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});

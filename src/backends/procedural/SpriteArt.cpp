@@ -173,7 +173,8 @@ Art SpriteArt::Draw(std::string_view collection, Kind kind, std::string_view fra
     // A large picture is painted a band of rows at a time: the float canvas of a screen-sized
     // picture would take several times its bytes at once.
     Image image(pixels.width, pixels.height);
-    const int bandRows = std::max(kBandAlignment, kBandPixels / pixels.width / kBandAlignment * kBandAlignment);
+    const int bandRows =
+        std::max(kBandAlignment, kBandPixels / pixels.width / kBandAlignment * kBandAlignment);
     for (int firstRow = 0; firstRow < pixels.height; firstRow += bandRows) {
         Canvas canvas(pixels.width, pixels.height, layout.density, firstRow, firstRow + bandRows);
         PaintArt(canvas, kind, collection, frame, name, layout.half);
