@@ -211,5 +211,45 @@ TEST(Canvas, PathTilesBeyondReachGetWhatEachPixelWould) {
     }
 }
 
+// A canvas keeping a band of rows gives each of them what the whole picture gives it, so a large
+// picture may be painted a band at a time: a background, shapes under a turn, an open and a
+// filled path, and bands that start and end anywhere, within a tile or beyond everything drawn.
+TEST(Canvas, BandsOfRowsGetWhatTheWholePictureGets) {
+    constexpr int kWidth = 170, kHeight = 130;
+    const auto paint = [](Canvas& canvas) {
+        canvas.Background(Color{0.1f, 0.0f, 0.2f, 0.5f});
+        canvas.Save();
+        canvas.Rotate(0.4f);
+        canvas.Draw(Circle{{1.0f, 2.0f}, 3.0f},
+                    Style::NeonFilled(Color{0, 0, 0.3f, 0.8f}, Color{0, 1, 1, 1}, 0.2f, 0.9f));
+        canvas.Draw(RoundRect{{-4.0f, -2.0f}, {2.0f, 1.0f}, 0.4f},
+                    Style::Neon(Color{1, 0, 1, 1}, 0.1f, 0.5f));
+        canvas.Restore();
+        canvas.Draw(Path::Line({-8.0f, -6.0f}, {7.0f, 6.0f}), Style::Neon(Color::White(), 0.15f, 0.6f));
+        canvas.Draw(Path::Polygon({{2.0f, -5.0f}, {7.0f, -3.0f}, {4.0f, 1.0f}}),
+                    Style::Filled(Color{1, 0.5f, 0, 0.7f}));
+    };
+    Canvas whole(kWidth, kHeight, 10.0f);
+    paint(whole);
+    const Image expected = whole.ToImage();
+    for (const int bandRows : {16, 7, 50, 130}) {
+        Image banded(kWidth, kHeight);
+        for (int firstRow = 0; firstRow < kHeight; firstRow += bandRows) {
+            Canvas band(kWidth, kHeight, 10.0f, firstRow, firstRow + bandRows);
+            paint(band);
+            band.CopyRowsTo(banded);
+        }
+        EXPECT_TRUE(banded == expected) << "bands of " << bandRows << " rows";
+    }
+    // A band leaves the rows outside it as they were.
+    Image untouched(kWidth, kHeight);
+    Canvas band(kWidth, kHeight, 10.0f, 40, 60);
+    paint(band);
+    band.CopyRowsTo(untouched);
+    EXPECT_EQ(untouched.At(85, 39), Image::Pixel{});
+    EXPECT_EQ(untouched.At(85, 60), Image::Pixel{});
+    EXPECT_EQ(untouched.At(85, 40), expected.At(85, 40));
+}
+
 }  // namespace
 }  // namespace twintilt

@@ -199,5 +199,28 @@ TEST_F(ArtCacheTest, AtlasRoomTakesOnlyAPictureOfTheSizeReserved) {
     });
 }
 
+// A picture of one colour draws the same from a texture of its own: asked for first, as the
+// first frame asks for the letterbox bars, it makes no atlas page, and its room stays kept, so a
+// picture expected after it lies past it, where it would with the bars in the atlas.
+TEST_F(ArtCacheTest, APictureOfOneColourDrawsFromATextureOfItsOwn) {
+    WithGl(display, [] {
+        DrawSheet sheet;
+        sheet.name = "ui";
+        sheet.frames = {{"block", {0.0388889f, 0.0388889f}, SpriteArtKind::Solid},
+                        {"icon_heart", {2, 2}, SpriteArtKind::Icon}};
+        ArtCache cache;
+        cache.Expect(sheet);
+        cache.BeginFrame(0);
+        const ArtCache::Entry& block =
+            cache.Sprite(sheet.name, SpriteArtKind::Solid, "block", sheet.frames[0].size);
+        EXPECT_NE(block.texture, 0u);
+        EXPECT_EQ(block.texture, block.own.Id());
+        const ArtCache::Entry& heart = cache.Sprite(sheet.name, SpriteArtKind::Icon, "icon_heart", {2, 2});
+        EXPECT_EQ(heart.own.Id(), 0u) << "the others still share the atlas";
+        const SpriteArt::Pixels bar = SpriteArt::PictureSize(SpriteArtKind::Solid, sheet.frames[0].size);
+        EXPECT_GT(heart.area.u0, static_cast<float>(bar.width + 2) / TextureAtlas::kMaxPageSide);
+    });
+}
+
 }  // namespace
 }  // namespace twintilt

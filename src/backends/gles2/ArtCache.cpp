@@ -91,7 +91,11 @@ const ArtCache::Entry& ArtCache::Sprite(std::string_view collectionName, SpriteA
             texelsThisFrame += Texels(art.image);
             std::optional<TextureAtlas::Place> place;
             if (const auto room = kept.find(key); room != kept.end()) {
-                if (atlas.Fill(room->second, art.image)) place = room->second;
+                // A picture of one colour draws the same from a texture of its own. The first
+                // frame's only small picture is one (the letterbox bars), which would otherwise
+                // make a whole atlas page before the splash shows; its room stays kept, so the
+                // others lie where they would.
+                if (kind != SpriteArtKind::Solid && atlas.Fill(room->second, art.image)) place = room->second;
                 kept.erase(room);
             } else {
                 place = atlas.Add(art.image);

@@ -77,28 +77,25 @@ public:
             static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>((rows + kTile - 1) / kTile),
             kNoTile);
         far = reach + 4.0f;
-        for (const Segment& s : segments) {
-            const int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(s.a.x, s.b.x) - far)));
-            const int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(s.a.x, s.b.x) + far)));
-            const int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(s.a.y, s.b.y) - far)));
-            const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + far)));
-            for (int ty = sy0; ty < sy1; ty = TileEnd(ty, top, sy1)) {
-                const int ty1 = TileEnd(ty, top, sy1);
-                for (int tx = sx0; tx < sx1; tx = TileEnd(tx, left, sx1)) {
-                    const int tx1 = TileEnd(tx, left, sx1);
-                    float* tile = Tile(tx, ty);
-                    for (int y = ty; y < ty1; ++y) {
-                        float* row = tile + Within(y - top) * kTile;
-                        for (int x = tx; x < tx1; ++x) {
-                            float& d = row[Within(x - left)];
-                            d = std::min(
-                                d, SegmentDistance(
-                                       {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
-                        }
-                    }
+        // The tiles reached are counted first, so that their distances are made at once at
+        // their size, not grown by doubling (a grid across a picture reaches most of its tiles).
+        std::size_t reached = 0;
+        VisitReach(x0, y0, x1, y1, [&](const Segment&, int tx, int ty, int, int) {
+            int& tile = tiles[TileIndex(tx, ty)];
+            if (tile == kNoTile) tile = static_cast<int>(reached++);
+        });
+        storage.assign(reached * kTile * kTile, far);
+        VisitReach(x0, y0, x1, y1, [&](const Segment& s, int tx, int ty, int tx1, int ty1) {
+            float* tile = &storage[static_cast<std::size_t>(tiles[TileIndex(tx, ty)]) * kTile * kTile];
+            for (int y = ty; y < ty1; ++y) {
+                float* row = tile + Within(y - top) * kTile;
+                for (int x = tx; x < tx1; ++x) {
+                    float& d = row[Within(x - left)];
+                    d = std::min(
+                        d, SegmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s));
                 }
             }
-        }
+        });
         inside.clear();
         insideTiles.clear();
         if (fillEdges.empty()) return;
@@ -157,13 +154,21 @@ private:
         return static_cast<std::size_t>(y - top) / kTile * static_cast<std::size_t>(tileColumns) +
                static_cast<std::size_t>(x - left) / kTile;
     }
-    float* Tile(int x, int y) {
-        int& tile = tiles[TileIndex(x, y)];
-        if (tile == kNoTile) {
-            tile = static_cast<int>(storage.size() / (kTile * kTile));
-            storage.resize(storage.size() + kTile * kTile, far);
+    // Calls visit(segment, x, y, x1, y1) for each tile part within `far` of each segment, in
+    // the field (x0, y0)-(x1, y1).
+    template <typename Visit>
+    void VisitReach(int x0, int y0, int x1, int y1, Visit&& visit) const {
+        for (const Segment& s : segments) {
+            const int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(s.a.x, s.b.x) - far)));
+            const int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(s.a.x, s.b.x) + far)));
+            const int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(s.a.y, s.b.y) - far)));
+            const int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + far)));
+            for (int ty = sy0; ty < sy1; ty = TileEnd(ty, top, sy1)) {
+                const int ty1 = TileEnd(ty, top, sy1);
+                for (int tx = sx0; tx < sx1; tx = TileEnd(tx, left, sx1))
+                    visit(s, tx, ty, TileEnd(tx, left, sx1), ty1);
+            }
         }
-        return &storage[static_cast<std::size_t>(tile) * kTile * kTile];
     }
 
     int left = 0;
@@ -180,11 +185,17 @@ private:
 }  // namespace
 
 Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit)
+    : Canvas(widthPixels, heightPixels, pixelsPerUnit, 0, std::max(heightPixels, 1)) {}
+
+Canvas::Canvas(int widthPixels, int heightPixels, float pixelsPerUnit, int firstRowKept, int endRowKept)
     : width(std::max(widthPixels, 1)),
       height(std::max(heightPixels, 1)),
+      firstRow(std::clamp(firstRowKept, 0, height)),
+      endRow(std::clamp(endRowKept, firstRow, height)),
       unitPixels(pixelsPerUnit),
       tilesAcross((width + kTile - 1) / kTile),
-      tiles(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>((height + kTile - 1) / kTile)) {
+      tiles(static_cast<std::size_t>(tilesAcross) *
+            static_cast<std::size_t>((endRow - firstRow + kTile - 1) / kTile)) {
     // Units to pixels: centre origin, y up, pixel rows from the top.
     stack.push_back({unitPixels, 0.0f, 0.0f, -unitPixels, static_cast<float>(width) * 0.5f,
                      static_cast<float>(height) * 0.5f});
@@ -212,17 +223,18 @@ Canvas::Bounds Canvas::PixelBounds(Vector2 minUnits, Vector2 maxUnits, float mar
     }
     const float margin = marginUnits * t.LengthScale() + 2.0f;
     return {std::max(0, static_cast<int>(std::floor(x0 - margin))),
-            std::max(0, static_cast<int>(std::floor(y0 - margin))),
+            std::max(firstRow, static_cast<int>(std::floor(y0 - margin))),
             std::min(width, static_cast<int>(std::ceil(x1 + margin))),
-            std::min(height, static_cast<int>(std::ceil(y1 + margin)))};
+            std::min(endRow, static_cast<int>(std::ceil(y1 + margin)))};
 }
 
 float* Canvas::PixelAt(int x, int y) {
+    const int row = y - firstRow;
     std::unique_ptr<float[]>& tile =
-        tiles[static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross) +
+        tiles[static_cast<std::size_t>(row / kTile) * static_cast<std::size_t>(tilesAcross) +
               static_cast<std::size_t>(x / kTile)];
     if (!tile) tile = std::make_unique<float[]>(kTileFloats);
-    return &tile[static_cast<std::size_t>((y % kTile) * kTile + x % kTile) * 4];
+    return &tile[static_cast<std::size_t>((row % kTile) * kTile + x % kTile) * 4];
 }
 
 void Canvas::Blend(int x, int y, float r, float g, float b, float a) {
@@ -306,6 +318,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
         }
         if (flat.segments.empty()) return;
         const Bounds bounds = PixelBounds(lo, hi, margin);
+        if (bounds.x0 >= bounds.x1 || bounds.y0 >= bounds.y1) return;
         flat.Build(bounds.x0, bounds.y0, bounds.x1, bounds.y1, margin * scale);
         // The field is capped far from the path, so it has no slope to bound it with; its tiles
         // know where it is far all through.
@@ -317,20 +330,38 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 
 void Canvas::Background(Color color) {
     const float ca = color.a;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float* px = PixelAt(x, y);
-            const float keep = 1.0f - px[3];
-            px[0] += color.r * ca * keep;
-            px[1] += color.g * ca * keep;
-            px[2] += color.b * ca * keep;
-            px[3] += ca * keep;
+    const float r = color.r * ca, g = color.g * ca, b = color.b * ca;
+    for (std::unique_ptr<float[]>& tile : tiles) {
+        if (!tile) {
+            // Under nothing the colour is all there is: the same values as below, written
+            // without clearing the tile first. Rows and columns past the picture's edge are
+            // never read.
+            tile.reset(new float[kTileFloats]);
+            for (std::size_t i = 0; i < kTileFloats; i += 4) {
+                tile[i] = r;
+                tile[i + 1] = g;
+                tile[i + 2] = b;
+                tile[i + 3] = ca;
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < kTileFloats; i += 4) {
+            const float keep = 1.0f - tile[i + 3];
+            tile[i] += color.r * ca * keep;
+            tile[i + 1] += color.g * ca * keep;
+            tile[i + 2] += color.b * ca * keep;
+            tile[i + 3] += ca * keep;
         }
     }
 }
 
 Image Canvas::ToImage() const {
     Image image(width, height);
+    CopyRowsTo(image);
+    return image;
+}
+
+void Canvas::CopyRowsTo(Image& image) const {
     // A picture painted edge to edge repeats its background pixel after pixel: the same floats
     // give the same bytes, converted once.
     std::array<float, 4> last{};
@@ -339,8 +370,8 @@ Image Canvas::ToImage() const {
         // Most of a large picture is clear, which the image already is.
         if (!tiles[t]) continue;
         const int left = static_cast<int>(t % static_cast<std::size_t>(tilesAcross)) * kTile;
-        const int top = static_cast<int>(t / static_cast<std::size_t>(tilesAcross)) * kTile;
-        for (int y = top; y < std::min(top + kTile, height); ++y) {
+        const int top = firstRow + static_cast<int>(t / static_cast<std::size_t>(tilesAcross)) * kTile;
+        for (int y = top; y < std::min(top + kTile, endRow); ++y) {
             for (int x = left; x < std::min(left + kTile, width); ++x) {
                 const float* px = &tiles[t][static_cast<std::size_t>((y - top) * kTile + (x - left)) * 4];
                 if (px[0] == 0.0f && px[1] == 0.0f && px[2] == 0.0f && px[3] == 0.0f) continue;
@@ -352,7 +383,6 @@ Image Canvas::ToImage() const {
             }
         }
     }
-    return image;
 }
 
 }  // namespace twintilt

@@ -14,9 +14,14 @@ namespace twintilt {
 // move, turn and scale what is drawn next. Coverage comes from signed distances, so every edge
 // is smooth and glows fall off evenly. The buffer is kept in tiles made the first time something
 // is painted on them, so a large picture with little on it costs little memory on any system.
+// A canvas may keep only a band of the picture's rows: drawing elsewhere is passed over, and each
+// pixel of the band gets what it would on the whole picture, so a large picture can be painted
+// a band at a time in a fraction of the memory.
 class Canvas {
 public:
     Canvas(int widthPixels, int heightPixels, float pixelsPerUnit);
+    // Keeps rows [firstRow, endRow) of the picture only.
+    Canvas(int widthPixels, int heightPixels, float pixelsPerUnit, int firstRow, int endRow);
 
     [[nodiscard]] int Width() const { return width; }
     [[nodiscard]] int Height() const { return height; }
@@ -37,6 +42,8 @@ public:
     void Background(Color color);
 
     [[nodiscard]] Image ToImage() const;
+    // Writes the kept rows into `image`, a picture of this canvas's size.
+    void CopyRowsTo(Image& image) const;
 
 private:
     struct Bounds {
@@ -57,10 +64,13 @@ private:
 
     int width;
     int height;
+    int firstRow;
+    int endRow;
     float unitPixels;
     std::vector<Affine> stack;
     int tilesAcross;
-    // kTile x kTile pixels each, premultiplied RGBA, rows from the top; null where nothing was painted.
+    // kTile x kTile pixels each from the first row kept, premultiplied RGBA, rows from the top; null
+    // where nothing was painted.
     std::vector<std::unique_ptr<float[]>> tiles;
 };
 
