@@ -23,7 +23,8 @@ void BuildLeaderboardScreen(SceneMaker& maker, GameSceneRefs& refs) {
     LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
     maker.AddSprite(maker.UIObject("leaderboardBackdrop", &root), node.Child("backdrop"));
     const DataNode title = node.Child("title");
-    Text(maker, "leaderboardTitle", root, title, title.Vec2("position"));
+    screen.title = &Text(maker, "leaderboardTitle", root, title, title.Vec2("position"));
+    screen.defaultTitle = screen.title->text;
 
     const DataNode rows = node.Child("rows");
     const Vector2 first = rows.Vec2("position");
