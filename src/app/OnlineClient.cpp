@@ -3,9 +3,8 @@
 #include <ostream>
 #include <thread>
 
+#include "app/SessionReplay.h"
 #include "core/DailySeed.h"
-#include "replay/RecordingDevice.h"
-#include "replay/ReplayFile.h"
 
 namespace twintilt {
 
@@ -28,18 +27,8 @@ OnlineClient::OnlineClient(Setup setup, GameServicesBackend& localBoard, OnlineG
           std::move(warn), [] { return DailyDate(std::chrono::system_clock::now()); }) {}
 
 std::optional<OnlineGameServices::PlayedSession> OnlineClient::LatestSession(std::int64_t score) const {
-    if (recorded == nullptr || !recorded->HasSession()) return std::nullopt;
-    Replay replay;
-    replay.gameVersion = replayRun.gameVersion;
-    replay.dataFingerprint = replayRun.dataFingerprint;
-    replay.seed = recorded->SessionSeed();
-    replay.offline = replayRun.offline;
-    replay.settings = recorded->StartingSettings();
-    replay.score = score;
-    replay.frameCount = recorded->FrameCount();
-    replay.frames = recorded->Frames();
-    const std::vector<std::uint8_t> bytes = replay.Encode();
-    return OnlineGameServices::PlayedSession{replay.seed, std::string(bytes.begin(), bytes.end())};
+    if (recorded == nullptr) return std::nullopt;
+    return LatestSessionReplay(*recorded, replayRun, score);
 }
 
 bool OnlineClient::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {

@@ -81,8 +81,13 @@ void OnlineGameServices::Enter(bool storedToken, std::function<void(bool)> answe
             return;
         }
         if (storedToken && status == kUnauthorized) return CreatePlayer(std::move(answer));
-        if (answer) answer(false);
+        SignInFailed(answer);
     });
+}
+
+void OnlineGameServices::SignInFailed(const std::function<void(bool)>& answer) {
+    localOnly = serverOptional;
+    if (answer) answer(localOnly);
 }
 
 void OnlineGameServices::CreatePlayer(std::function<void(bool)> answer) {
@@ -92,12 +97,15 @@ void OnlineGameServices::CreatePlayer(std::function<void(bool)> answer) {
         const auto player =
             response.status == kCreated ? ServerAnswers::ReadPlayer(response.body) : std::nullopt;
         if (!player || !TokenFile::LooksLikeToken(player->token)) {
-            warning(response.status == 0 ? "the server cannot be reached (" + response.failure +
-                                               "); times are kept on this device only"
-                                         : "the server did not make a player (" +
-                                               ServerAnswers::ErrorOf(response.status, response.body) +
-                                               "); times are kept on this device only");
-            if (answer) answer(false);
+            // A page served without the game's server is no fault.
+            if (!serverOptional || response.status == 0) {
+                warning(response.status == 0 ? "the server cannot be reached (" + response.failure +
+                                                   "); times are kept on this device only"
+                                             : "the server did not make a player (" +
+                                                   ServerAnswers::ErrorOf(response.status, response.body) +
+                                                   "); times are kept on this device only");
+            }
+            SignInFailed(answer);
             return;
         }
         token = player->token;
@@ -142,7 +150,7 @@ void OnlineGameServices::ReportScore(std::int64_t score, std::string_view leader
     if (!onRun) {
         // Played without a run (or signed out): the local board's answer is the report's, though
         // a run whose sign-in failed only keeps the time.
-        const bool signedIn = online;
+        const bool signedIn = online || localOnly;
         local->ReportScore(score, leaderboardId, [signedIn, answer = std::move(answer)](bool stored) {
             if (answer) answer(signedIn && stored);
         });

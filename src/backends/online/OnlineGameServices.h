@@ -58,6 +58,10 @@ public:
     std::optional<std::uint64_t> RunSeed(bool daily) override;
     [[nodiscard]] bool KeepsScoresSignedOut() const override { return true; }
 
+    // The browser's page may come from a plain file server, or from none (played offline): there a
+    // server that cannot be reached, or has no game services, leaves the local player signed in.
+    void SetServerOptional(bool optional) { serverOptional = optional; }
+
     [[nodiscard]] bool SignedIn() const { return online; }
     // Requests are out or a submission is being re-run still.
     [[nodiscard]] bool Busy() const;
@@ -74,6 +78,7 @@ private:
 
     void Request(HttpRequest request, HttpTransport::Done done);
     void Enter(bool storedToken, std::function<void(bool)> answer);
+    void SignInFailed(const std::function<void(bool)>& answer);
     void CreatePlayer(std::function<void(bool)> answer);
     void FetchRun(bool daily, std::function<void(bool accepted, int status)> done = {});
     void Submit(const Run& run, PlayedSession session, std::int64_t score, bool daily,
@@ -92,6 +97,8 @@ private:
 
     std::string token;
     bool online = false;
+    bool serverOptional = false;
+    bool localOnly = false;  // signed in without the server, as serverOptional allows
     int requestsOut = 0;
     std::array<std::optional<Run>, 2> runs;  // [0] ordinary, [1] daily
     std::array<bool, 2> fetchingRun{};
