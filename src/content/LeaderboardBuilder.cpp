@@ -41,6 +41,7 @@ void BuildLeaderboardScreen(SceneMaker& maker, GameSceneRefs& refs) {
     const DataNode notice = node.Child("notice");
     screen.notice = &Text(maker, "leaderboardNotice", root, notice, notice.Vec2("position"));
     screen.closeHint = maker.Wording(notice, "closeHint");
+    screen.nextHint = maker.Wording(notice, "nextHint");
     root.SetActive(false);
     refs.leaderboardScreen = &screen;
 }

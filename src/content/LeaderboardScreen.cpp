@@ -53,7 +53,8 @@ void LeaderboardScreen::Fill(const LeaderboardView& view) {
     }
     title->text = view.title.empty() ? defaultTitle : view.title;
     warning->text = view.warning;
-    notice->text = view.notice.empty() ? closeHint : view.notice + "  -  " + closeHint;
+    const std::string& hint = view.moreBoards ? nextHint : closeHint;
+    notice->text = view.notice.empty() ? hint : view.notice + "  -  " + hint;
 }
 
 void LeaderboardScreen::AfterFrame(GameServicesBackend& services, bool touchBegan) {

@@ -29,6 +29,7 @@ public:
     TextMesh* warning = nullptr;  // above the rows
     TextMesh* notice = nullptr;   // below them, with the close hint
     std::string closeHint;
+    std::string nextHint;  // when a touch moves on to another board
     Color rowColour;
     Color latestColour;
 

@@ -26,6 +26,7 @@ struct LeaderboardView {
     std::string warning;
     std::string title;
     bool showsNames = false;  // rows have a name column
+    bool moreBoards = false;  // a touch shows the next board rather than closing
     int revision = 0;
 
     // "2024-05-01T12:34:56Z" -> "2024-05-01 12:34"; a date in any other form shows as "?".

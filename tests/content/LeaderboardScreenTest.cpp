@@ -110,6 +110,7 @@ TEST(LeaderboardScreen, AServersBoardShowsNamesAVerifyingTimeAndIsDrawnAgainWhen
     LeaderboardView& view = game.device.services.view;
     view.title = "ALL-TIME BEST";
     view.showsNames = true;
+    view.moreBoards = true;
     view.notice = "LOADING";
     for (int i = 0; i < 60 * 20 && game.refs.gameManager->state != GameState_t::MainMenu; ++i) game.Run();
     game.Run(60);
@@ -117,7 +118,7 @@ TEST(LeaderboardScreen, AServersBoardShowsNamesAVerifyingTimeAndIsDrawnAgainWhen
     LeaderboardScreen& screen = *game.refs.leaderboardScreen;
     ASSERT_TRUE(screen.gameObject().activeSelf());
     EXPECT_EQ(screen.title->text, "ALL-TIME BEST");
-    EXPECT_EQ(screen.notice->text, "LOADING  -  TAP TO CLOSE");
+    EXPECT_EQ(screen.notice->text, "LOADING  -  TAP FOR THE NEXT BOARD");
     EXPECT_TRUE(screen.rows[0]->text.empty());
 
     view.notice.clear();
@@ -128,7 +129,7 @@ TEST(LeaderboardScreen, AServersBoardShowsNamesAVerifyingTimeAndIsDrawnAgainWhen
     EXPECT_EQ(screen.rows[0]->text, " 1.  Ana                 99.50  2026-12-24 10:00");
     EXPECT_EQ(screen.rows[1]->text, "  -  YOU                 45.67  VERIFYING");
     EXPECT_EQ(screen.rows[1]->color, screen.latestColour);
-    EXPECT_EQ(screen.notice->text, "TAP TO CLOSE");
+    EXPECT_EQ(screen.notice->text, "TAP FOR THE NEXT BOARD");
 }
 
 }  // namespace

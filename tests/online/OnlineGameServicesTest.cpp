@@ -243,7 +243,7 @@ TEST_F(OnlineGameServicesTest, TheBoardsShowNamesTheOwnBestAVerifyingTimeThenThe
     ASSERT_GE(shown->rows.size(), 5u);
     EXPECT_EQ(shown->rows[0].name, "Ana");
     EXPECT_EQ(shown->rows[0].score, "99.50");
-    EXPECT_EQ(shown->rows[0].date, "2026-12-24 10:00");
+    EXPECT_EQ(shown->rows[0].date, "2026-12-24");
     EXPECT_FALSE(shown->rows[0].latest);
     EXPECT_EQ(shown->rows[1].name, "PLAYER 3");
     EXPECT_TRUE(shown->rows[1].latest);

@@ -31,6 +31,9 @@ std::string ShownName(const ServerAnswers::Entry& entry) {
 
 int ShownRank(std::int64_t rank) { return rank > 0 && rank < 1000000 ? static_cast<int>(rank) : 0; }
 
+// The day alone: a row with a name has no room for the time of day.
+std::string ShownDate(const std::string& iso) { return LeaderboardView::FormatDate(iso).substr(0, 10); }
+
 }  // namespace
 
 OnlineGameServices::OnlineGameServices(GameServicesBackend& localBoard, HttpTransport& server,
@@ -266,6 +269,7 @@ void OnlineGameServices::FillBoard(Board board) {
     const Fetched& got = fetched[board];
     view = {};
     view.showsNames = true;
+    view.moreBoards = true;  // the local board comes last
     view.title = board == kAllTime ? "ALL-TIME BEST" : "TODAY  " + BoardQuery(board).substr(6);
     const std::optional<ServerAnswers::Entry> best = got.around ? got.around->best : std::nullopt;
     for (const ServerAnswers::Entry& entry : got.top.value_or(std::vector<ServerAnswers::Entry>{})) {
@@ -273,13 +277,13 @@ void OnlineGameServices::FillBoard(Board board) {
         row.rank = ShownRank(entry.rank);
         row.name = ShownName(entry);
         row.score = FormatScore(entry.timeCs);
-        row.date = LeaderboardView::FormatDate(entry.date);
+        row.date = ShownDate(entry.date);
         row.latest = best && best->playerId == entry.playerId;
         view.rows.push_back(std::move(row));
     }
     if (best) {
-        view.rows.push_back({ShownRank(best->rank), FormatScore(best->timeCs),
-                             LeaderboardView::FormatDate(best->date), true, false, "YOU", false});
+        view.rows.push_back({ShownRank(best->rank), FormatScore(best->timeCs), ShownDate(best->date), true,
+                             false, "YOU", false});
     }
     // The latest submission to this board, while it is being re-run.
     for (auto it = submissions.rbegin(); it != submissions.rend(); ++it) {
