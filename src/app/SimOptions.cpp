@@ -165,6 +165,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         } else if (flag == "--data") {
             options.dataDirectory = value;
         } else if (flag == "--server") {
+#if defined(__EMSCRIPTEN__)
+            error = "--server: this build has no network client; use the desktop's twintilt sim";
+            return std::nullopt;
+#endif
             const std::optional<ServerOrigin> origin = ServerOrigin::Parse(value, error);
             if (!origin) return std::nullopt;
             options.server = origin->Text();

@@ -15,7 +15,9 @@
 #include "app/DataLocator.h"
 #include "app/DrawListJson.h"
 #include "app/ErrorQuote.h"
+#if !defined(__EMSCRIPTEN__)
 #include "app/OnlineClient.h"
+#endif
 #include "app/ScriptPlayer.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
@@ -46,8 +48,10 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr int kCheckFailed = 1;
+#if !defined(__EMSCRIPTEN__)
 // How long the end of a run waits for the server to verify what was submitted.
 constexpr std::chrono::seconds kServerPatience{60};
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "twintilt sim: " << message << "\n";
@@ -126,6 +130,10 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     device.screenHeight = options.screenHeight;
     device.gameServices.signInAnswer = options.signIn;
     device.gameServices.reportAnswer = options.report;
+#if defined(__EMSCRIPTEN__)
+    // The browser build's sim has no network client (its options refuse --server).
+    Device& played = device;
+#else
     // Against a server the scripted services are the local board, and sessions are recorded for
     // their submissions.
     std::optional<OnlineClient> online;
@@ -145,7 +153,9 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
         online->RecordFrom(recording);
         device.servicesInUse = &online->Services();
     }
-    Engine engine(online ? static_cast<Device&>(recording) : device, seed);
+    Device& played = online ? static_cast<Device&>(recording) : device;
+#endif
+    Engine engine(played, seed);
     AssetLibrary assets;
     Scene scene(engine);
     GameSceneRefs refs;
@@ -156,11 +166,13 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     }
     const int code = play(device, scene, refs);
     device.beforeFrame = nullptr;
+#if !defined(__EMSCRIPTEN__)
     if (online && code == 0) {
         if (!online->Settle(kServerPatience))
             std::cerr << "twintilt sim: the server has not answered everything\n";
         online->PrintBoard(std::cout);
     }
+#endif
     if (code == 0) engine.settings.Save();
     Vibration::SetService(nullptr);
     return code;
