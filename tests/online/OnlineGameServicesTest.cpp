@@ -34,16 +34,17 @@ struct FakeServer {
     HttpResponse operator()(const HttpRequest& request) {
         if (request.path == "/v1/players") {
             ++playersMade;
-            return {201, R"({"id": 3, "token": ")" + knownToken + R"("})", {}};
+            return {201, R"({"id": 3, "token": ")" + knownToken + R"("})", {}, {}};
         }
-        if (request.token != knownToken) return {401, R"({"error": "the token is not a player's"})", {}};
-        if (request.path.rfind("/v1/runs/", 0) == 0) return {submitStatus, submitBody, {}};
+        if (request.token != knownToken) return {401, R"({"error": "the token is not a player's"})", {}, {}};
+        if (request.path.rfind("/v1/runs/", 0) == 0) return {submitStatus, submitBody, {}, {}};
         if (request.path.rfind("/v1/runs", 0) == 0) {
             const bool daily = request.path.find("daily=1") != std::string::npos;
             const int id = 7 + runs++;
             return {201,
                     R"({"runId": )" + std::to_string(id) + R"(, "seed": )" + std::to_string(1000 + id - 7) +
                         (daily ? R"(, "daily": "2026-12-25"})" : "}"),
+                    {},
                     {}};
         }
         if (request.path.rfind("/v1/submissions/", 0) == 0) {
@@ -51,11 +52,12 @@ struct FakeServer {
                     R"({"status": ")" + status + R"(", "timeCs": )" +
                         (status == "verified" ? "4567" : "null") + R"(, "reason": )" +
                         (status == "refused" ? R"("its seed is not the run's")" : "null") + "}",
+                    {},
                     {}};
         }
-        if (request.path.rfind("/v1/board/around/me", 0) == 0) return {200, around, {}};
-        if (request.path.rfind("/v1/board", 0) == 0) return {200, top, {}};
-        return {404, R"({"error": "no such path"})", {}};
+        if (request.path.rfind("/v1/board/around/me", 0) == 0) return {200, around, {}, {}};
+        if (request.path.rfind("/v1/board", 0) == 0) return {200, top, {}, {}};
+        return {404, R"({"error": "no such path"})", {}, {}};
     }
 };
 
@@ -150,8 +152,8 @@ TEST_F(OnlineGameServicesTest, AnUnreachableServerFailsTheSignInAndTheTimeGoesTo
         HttpResponse answer;
         int framesUntilFailed;
     };
-    for (const Case& c : {Case{"refused at once", {0, "", "Connection"}, 2},
-                          Case{"never answers", {ScriptedServer::kNoAnswer, "", ""}, 300}}) {
+    for (const Case& c : {Case{"refused at once", {0, "", "Connection", {}}, 2},
+                          Case{"never answers", {ScriptedServer::kNoAnswer, "", "", {}}, 300}}) {
         SCOPED_TRACE(c.name);
         localBoard.calls.clear();
         transport.handler = [&c](const HttpRequest&) { return c.answer; };
@@ -288,8 +290,40 @@ TEST_F(OnlineGameServicesTest, ARefusedReRunIsToldAndLeavesTheVerifyingRow) {
     EXPECT_EQ(RowNamed(*online->OpenLeaderboard(), "YOU", true), nullptr);
 }
 
+// The browser's page: a plain file server is asked nothing more than its page, and the local
+// player plays as without a server; the game's own server is signed in to.
+TEST_F(OnlineGameServicesTest, WhereTheServerIsOptionalOnlyAnOriginWithTheGameServicesIsSignedInTo) {
+    struct Case {
+        const char* name;
+        HttpResponse page;
+        bool online;
+    };
+    for (const Case& c :
+         {Case{"plain file server", {200, "<html>", "", {}}, false},
+          Case{"offline", {0, "", "Connection", {}}, false},
+          Case{"the game's server", {200, "<html>", "", {{"x-twintilt-game-services", "v1"}}}, true}}) {
+        SCOPED_TRACE(c.name);
+        transport.requests.clear();
+        warnings.clear();
+        localBoard.calls.clear();
+        transport.handler = [this, &c](const HttpRequest& request) {
+            return request.path == "/" ? c.page : server(request);
+        };
+        Start();
+        online->SetServerOptional(true);
+        EXPECT_EQ(SignIn(), std::optional<bool>(true));
+        EXPECT_EQ(online->SignedIn(), c.online);
+        EXPECT_EQ(transport.Count("POST", "/v1/players"), c.online ? 1 : 0);
+        EXPECT_EQ(Report(4567), std::optional<bool>(true)) << "the local board took it";
+        EXPECT_EQ(LocalReports(), 1);
+        if (!c.online) {
+            EXPECT_EQ(transport.requests.size(), 1u) << "nothing asked past the page";
+        }
+    }
+}
+
 TEST_F(OnlineGameServicesTest, SignedOutTheOnlyBoardIsTheLocalOne) {
-    transport.handler = [](const HttpRequest&) { return HttpResponse{0, "", "Connection"}; };
+    transport.handler = [](const HttpRequest&) { return HttpResponse{0, "", "Connection", {}}; };
     Start();
     ASSERT_EQ(SignIn(), std::optional<bool>(false));
     client->ShowLeaderboardUI();

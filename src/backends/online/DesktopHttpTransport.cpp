@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <cctype>
+
 namespace twintilt {
 
 DesktopHttpTransport::DesktopHttpTransport(std::string origin, bool lockstep)
@@ -54,8 +56,14 @@ HttpResponse DesktopHttpTransport::Exchange(const HttpRequest& request) const {
                              : request.method == "PUT"
                                  ? client.Put(request.path, headers, request.body, type)
                                  : client.Post(request.path, headers, request.body, type);
-    if (!result) return {0, {}, httplib::to_string(result.error())};
-    return {result->status, result->body, {}};
+    if (!result) return {0, {}, httplib::to_string(result.error()), {}};
+    HttpResponse response{result->status, result->body, {}, {}};
+    for (const auto& [name, value] : result->headers) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        response.headers.emplace_back(std::move(lower), value);
+    }
+    return response;
 }
 
 void DesktopHttpTransport::Work() {

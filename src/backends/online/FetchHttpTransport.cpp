@@ -2,7 +2,9 @@
 
 #include <emscripten/fetch.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace twintilt {
 
@@ -14,6 +16,15 @@ void Answered(emscripten_fetch_t* fetch) {
     response.status = static_cast<int>(fetch->status);
     if (fetch->data != nullptr) response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
     if (response.status == 0) response.failure = "the server cannot be reached";
+    std::string headers(emscripten_fetch_get_response_headers_length(fetch) + 1, '\0');
+    emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+    char** pairs = emscripten_fetch_unpack_response_headers(headers.c_str());
+    for (char** pair = pairs; pair != nullptr && pair[0] != nullptr && pair[1] != nullptr; pair += 2) {
+        std::string name = pair[0];
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        response.headers.emplace_back(std::move(name), pair[1]);
+    }
+    if (pairs != nullptr) emscripten_fetch_free_unpacked_response_headers(pairs);
     emscripten_fetch_close(fetch);
     flight->transport->Finished(flight, std::move(response));
 }

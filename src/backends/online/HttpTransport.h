@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace twintilt {
 
@@ -21,6 +24,14 @@ struct HttpResponse {
     int status = 0;
     std::string body;
     std::string failure;
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+
+    [[nodiscard]] std::optional<std::string> Header(const std::string& lowerCaseName) const {
+        for (const auto& [name, value] : headers) {
+            if (name == lowerCaseName) return value;
+        }
+        return std::nullopt;
+    }
 };
 
 // Sends requests to one server without blocking the frame. `done` is called later on the thread

@@ -68,11 +68,21 @@ void OnlineGameServices::SignIn(std::function<void(bool success)> answer) {
             if (answer) answer(false);
             return;
         }
-        const std::optional<std::string> stored = tokenFile.Load();
-        if (!stored) return CreatePlayer(std::move(answer));
-        token = *stored;
-        Enter(true, std::move(answer));
+        if (!serverOptional) return SignInToServer(std::move(answer));
+        // Asking a plain file server for a player would only fill the page's console with errors.
+        Request({"GET", "/", "", "", ""}, [this, answer = std::move(answer)](HttpResponse response) mutable {
+            if (response.status == kOk && response.Header(kServicesHeader))
+                return SignInToServer(std::move(answer));
+            SignInFailed(answer);
+        });
     });
+}
+
+void OnlineGameServices::SignInToServer(std::function<void(bool)> answer) {
+    const std::optional<std::string> stored = tokenFile.Load();
+    if (!stored) return CreatePlayer(std::move(answer));
+    token = *stored;
+    Enter(true, std::move(answer));
 }
 
 // The first run proves the token: a server that no longer knows it gets a new player.

@@ -58,9 +58,11 @@ public:
     std::optional<std::uint64_t> RunSeed(bool daily) override;
     [[nodiscard]] bool KeepsScoresSignedOut() const override { return true; }
 
-    // The browser's page may come from a plain file server, or from none (played offline): there a
-    // server that cannot be reached, or has no game services, leaves the local player signed in.
+    // The browser's page may come from a plain file server, or from none (played offline): there the
+    // origin is asked first whether it has the game services (the header kServicesHeader on its
+    // page), and one that has none, or cannot be reached, leaves the local player signed in.
     void SetServerOptional(bool optional) { serverOptional = optional; }
+    static constexpr const char* kServicesHeader = "x-twintilt-game-services";
 
     [[nodiscard]] bool SignedIn() const { return online; }
     // Requests are out or a submission is being re-run still.
@@ -79,6 +81,7 @@ private:
     void Request(HttpRequest request, HttpTransport::Done done);
     void Enter(bool storedToken, std::function<void(bool)> answer);
     void SignInFailed(const std::function<void(bool)>& answer);
+    void SignInToServer(std::function<void(bool)> answer);
     void CreatePlayer(std::function<void(bool)> answer);
     void FetchRun(bool daily, std::function<void(bool accepted, int status)> done = {});
     void Submit(const Run& run, PlayedSession session, std::int64_t score, bool daily,
