@@ -143,6 +143,10 @@ TEST_F(OnlineGameServicesTest, ATokenTheServerNoLongerKnowsGetsANewPlayer) {
     EXPECT_EQ(SignIn(), std::optional<bool>(true));
     EXPECT_EQ(server.playersMade, 1);
     EXPECT_EQ(TokenFile(TokenFile::For(folder.Path(), kOrigin)).Load(), std::optional<std::string>(kToken));
+    // The old file was readable by all; the token that replaces it is not.
+    struct stat info {};
+    ASSERT_EQ(::stat(TokenFile::For(folder.Path(), kOrigin).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 // An unreachable server fails the sign-in, the flow reports anyway, and the time stays local.
