@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/ErrorQuote.h"
+#include "backends/online/ServerOrigin.h"
 #include "core/FromChars.h"
 
 namespace twintilt {
@@ -79,7 +80,7 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 const char* SimOptions::Usage() {
     return "usage: twintilt sim [--seed N] [--dt SECONDS] [--frames N | --seconds S] [--screen WxH]\n"
            "                    [--settings FILE] [--script FILE] [--trace FILE|-] [--signin ok|fail|never]\n"
-           "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR]\n"
+           "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR] [--server URL]\n"
            "                    [--autoplay [--human [--reaction S] [--roll-speed DEG] [--aim-error DEG]\n"
            "                    [--tap-rate N]] [--runs N [--stats]] | --random-input] [--check]\n";
 }
@@ -110,7 +111,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         static const char* const kWithValue[] = {
             "--seed",   "--dt",       "--frames",     "--seconds",   "--screen",   "--settings",
             "--script", "--trace",    "--signin",     "--report",    "--tutorial", "--data",
-            "--runs",   "--reaction", "--roll-speed", "--aim-error", "--tap-rate"};
+            "--runs",   "--reaction", "--roll-speed", "--aim-error", "--tap-rate", "--server"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error =
                 (flag.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + QuoteForError(flag);
@@ -163,6 +164,14 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 return bad("on or off");
         } else if (flag == "--data") {
             options.dataDirectory = value;
+        } else if (flag == "--server") {
+#if defined(__EMSCRIPTEN__)
+            error = "--server: this build has no network client; use the desktop's twintilt sim";
+            return std::nullopt;
+#endif
+            const std::optional<ServerOrigin> origin = ServerOrigin::Parse(value, error);
+            if (!origin) return std::nullopt;
+            options.server = origin->Text();
         } else if (const HumanLimit* limit = HumanLimitNamed(flag)) {
             if (!ParseWithin(value, limit->min, limit->max, limits.*(limit->field)))
                 return bad(limit->unit + " from " + Whole(limit->min) + " to " + Whole(limit->max));
@@ -186,6 +195,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (options.runs > 0 && !options.traceFile.empty()) {
         error = "--trace cannot be used with --runs";
+        return std::nullopt;
+    }
+    if (options.runs > 0 && !options.server.empty()) {
+        error = "--server cannot be used with --runs";
         return std::nullopt;
     }
     if (humanAsked && !options.autoplay) {

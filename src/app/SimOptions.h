@@ -25,6 +25,7 @@ struct SimOptions {
     HeadlessGameServices::Answer report = HeadlessGameServices::Answer::Success;
     std::optional<bool> tutorial;  // overrides the scene's doTutorial when set
     std::string dataDirectory;     // empty: found next to the program
+    std::string server;            // the online server's origin; empty: the scripted services alone
     bool autoplay = false;         // the autopilot plays, retrying after each game over
     int runs = 0;                  // with autoplay: seeds played, each to its first game over; 0: one run
     bool randomInput = false;      // spells of random play between spells of the autopilot's

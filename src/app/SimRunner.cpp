@@ -1,6 +1,7 @@
 #include "app/SimRunner.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include "app/DataLocator.h"
 #include "app/DrawListJson.h"
 #include "app/ErrorQuote.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/OnlineClient.h"
+#endif
 #include "app/ScriptPlayer.h"
 #include "app/SimOptions.h"
 #include "app/SimScript.h"
@@ -32,6 +36,9 @@
 #include "platform/Engine.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/Scene.h"
+#include "replay/DataFingerprint.h"
+#include "replay/RecordingDevice.h"
+#include "replay/ReplayFile.h"
 #include "trace/TraceObserver.h"
 #include "trace/TraceWriter.h"
 
@@ -41,6 +48,10 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr int kCheckFailed = 1;
+#if !defined(__EMSCRIPTEN__)
+// How long the end of a run waits for the server to verify what was submitted.
+constexpr std::chrono::seconds kServerPatience{60};
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "twintilt sim: " << message << "\n";
@@ -119,7 +130,32 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     device.screenHeight = options.screenHeight;
     device.gameServices.signInAnswer = options.signIn;
     device.gameServices.reportAnswer = options.report;
-    Engine engine(device, seed);
+#if defined(__EMSCRIPTEN__)
+    // The browser build's sim has no network client (its options refuse --server).
+    Device& played = device;
+#else
+    // Against a server the scripted services are the local board, and sessions are recorded for
+    // their submissions.
+    std::optional<OnlineClient> online;
+    RecordingDevice recording(device);
+    if (!options.server.empty()) {
+        std::string error;
+        const auto fingerprint = DataFingerprint(dataDirectory, error);
+        if (!fingerprint) return Fail(error);
+        std::optional<std::filesystem::path> tokenFolder;
+        if (!options.settingsFile.empty())
+            tokenFolder = std::filesystem::absolute(options.settingsFile).parent_path();
+        online.emplace(
+            OnlineClient::Setup{
+                options.server, tokenFolder, {Replay::ThisBuild(), *fingerprint, false}, true},
+            device.gameServices,
+            [](const std::string& text) { std::cerr << "twintilt sim: " << text << "\n"; });
+        online->RecordFrom(recording);
+        device.servicesInUse = &online->Services();
+    }
+    Device& played = online ? static_cast<Device&>(recording) : device;
+#endif
+    Engine engine(played, seed);
     AssetLibrary assets;
     Scene scene(engine);
     GameSceneRefs refs;
@@ -130,6 +166,13 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     }
     const int code = play(device, scene, refs);
     device.beforeFrame = nullptr;
+#if !defined(__EMSCRIPTEN__)
+    if (online && code == 0) {
+        if (!online->Settle(kServerPatience))
+            std::cerr << "twintilt sim: the server has not answered everything\n";
+        online->PrintBoard(std::cout);
+    }
+#endif
     if (code == 0) engine.settings.Save();
     Vibration::SetService(nullptr);
     return code;

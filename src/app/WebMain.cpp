@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,7 +14,11 @@
 #include <vector>
 
 #include "app/PauseKey.h"
+#include "app/SessionReplay.h"
 #include "autopilot/Autopilot.h"
+#include "backends/online/FetchHttpTransport.h"
+#include "backends/online/OnlineGameServices.h"
+#include "backends/online/TokenFile.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebDevice.h"
 #include "backends/web/WebLeaderboard.h"
@@ -25,6 +31,7 @@
 #include "content/ContentError.h"
 #include "content/GameFrame.h"
 #include "content/GameScene.h"
+#include "core/DailySeed.h"
 #include "core/Enums.h"
 #include "flow/GameManager.h"
 #include "flow/TiltWarningManager.h"
@@ -67,6 +74,10 @@ EM_JS(int, PageSkipsTutorial, (), {
 EM_JS(int, PageAutoplays, (), {
     return new URLSearchParams(location.search).get('autoplay') === '1' ? 1 : 0;
 });
+// The page's origin names its token file: the page talks to the server that served it, only.
+EM_JS(char*, PageOrigin, (), {
+    return stringToNewUTF8(location.origin);
+});
 EM_JS(void, ShowFailure, (const char* message), {
     console.error('twintilt: ' + UTF8ToString(message));
     if (window.twintiltPage) window.twintiltPage.fail(UTF8ToString(message));
@@ -76,14 +87,32 @@ EM_JS(void, ShowFailure, (const char* message), {
 // Problems with stored files or sound go to the console as warnings: the game plays on.
 void PageWarning(const std::string& text) { std::cerr << "twintilt: warning: " << text << "\n"; }
 
+std::string OriginText() {
+    char* origin = PageOrigin();
+    std::string text(origin);
+    std::free(origin);
+    return text;
+}
+
 // Everything one page's game holds, for as long as the page is open.
 struct WebGame {
     // Settings and best times are files kept in the page's IndexedDB, read before main() runs.
     WebStorageSettings settings{WebStorage::SettingsFile(), PageWarning, WebStorage::Persist};
     WebLeaderboard board{PageWarning, WebStorage::Persist};
     WebLeaderboardServices services{board, false};
+    // Against the server that served the page, when it is the game's: sessions on its runs are
+    // submitted, and every time stays on the page's own board too.
+    FetchHttpTransport transport;
+    ReplayKeeper::Run replayRun{Replay::ThisBuild(), 0, false};
+    OnlineGameServices online{
+        services,
+        transport,
+        TokenFile(TokenFile::For("/persist", OriginText()), WebStorage::Persist),
+        [this](std::int64_t score) { return LatestSessionReplay(recording, replayRun, score); },
+        PageWarning,
+        [] { return DailyDate(std::chrono::system_clock::now()); }};
     WebAudio sound{[](std::string_view text) { PageWarning(std::string(text)); }};
-    WebDevice device{settings, services, &sound};
+    WebDevice device{settings, online, &sound};
     RecordingDevice recording{device};
     Engine engine{recording, kSeed};
     AssetLibrary assets;
@@ -105,6 +134,7 @@ struct WebGame {
 };
 
 bool WebGame::Start(std::string& error) {
+    online.SetServerOptional(true);
     if (!device.Open(error)) return false;
     (void)board.Open(WebStorage::BestTimesFile());
     if (PageSkipsTutorial() != 0) settings.Set("tutorialDone", 1);
@@ -128,8 +158,9 @@ bool WebGame::Start(std::string& error) {
         device.WriteLog(LogLevel::Warning, error + "; replays are not kept this run");
         return true;
     }
+    replayRun.dataFingerprint = *fingerprint;
     keeper.emplace(
-        recording, ReplayKeeper::Run{Replay::ThisBuild(), *fingerprint, false}, kReplayFolder,
+        recording, replayRun, kReplayFolder,
         [this](const std::string& warning) { device.WriteLog(LogLevel::Warning, warning); },
         [this](const std::filesystem::path& replay) { lastReplay = replay.string(); });
     // Every session's replay is kept, stored with a best time or not, for the page to read.

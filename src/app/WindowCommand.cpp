@@ -11,10 +11,12 @@
 #include "app/DataLocator.h"
 #include "app/DesktopPaths.h"
 #include "app/ErrorQuote.h"
+#include "app/OnlineClient.h"
 #include "app/PauseKey.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsReport.h"
 #include "app/SimScript.h"
+#include "backends/online/ServerOrigin.h"
 #include "backends/sdl/LocalGameServices.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlDevice.h"
@@ -85,7 +87,7 @@ void PressPauseOrBack(const GameSceneRefs& refs, SdlDevice& device) {
 
 const char* WindowOptions::Usage() {
     return "usage: twintilt [--fullscreen] [--window WxH] [--seed N] [--settings FILE] [--data DIR] "
-           "[--offline]\n"
+           "[--offline] [--server URL]\n"
            "                [--screenshot FRAME:FILE.png]... [--script FILE] [--quit-after N] [--help] "
            "[--version]\n"
            "  --fullscreen             fill the screen (otherwise a 1280x720 resizable window)\n"
@@ -94,6 +96,7 @@ const char* WindowOptions::Usage() {
            "  --settings FILE          the stored options (default: $XDG_CONFIG_HOME/twintilt/settings)\n"
            "  --data DIR               the game's data folder\n"
            "  --offline                play without the leaderboard (sign-in fails)\n"
+           "  --server URL             play against the online server at URL (http://127.0.0.1:8080)\n"
            "  --screenshot FRAME:FILE  write frame FRAME (from 0) as a PNG file; may be repeated\n"
            "  --script FILE            drive the window with a `twintilt sim` script (fixed 1/60 s frames)\n"
            "  --quit-after N           close the window after N frames\n"
@@ -122,8 +125,8 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
             options.offline = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--window",     "--seed",   "--settings",  "--data",
-                                                 "--screenshot", "--script", "--quit-after"};
+        static const char* const kWithValue[] = {"--window",     "--seed",   "--settings",   "--data",
+                                                 "--screenshot", "--script", "--quit-after", "--server"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error = "unknown option " + QuoteForError(flag);
             return std::nullopt;
@@ -152,10 +155,18 @@ std::optional<WindowOptions> WindowOptions::Parse(const std::vector<std::string>
             options.screenshots.push_back(std::move(shot));
         } else if (flag == "--script") {
             options.scriptFile = value;
+        } else if (flag == "--server") {
+            const std::optional<ServerOrigin> origin = ServerOrigin::Parse(value, error);
+            if (!origin) return std::nullopt;
+            options.server = origin->Text();
         } else if (flag == "--quit-after") {
             if (!ParseNumber(value, options.quitAfter) || options.quitAfter < 1)
                 return bad("a number of frames from 1");
         }
+    }
+    if (options.offline && !options.server.empty()) {
+        error = "--offline and --server cannot be used together";
+        return std::nullopt;
     }
     if (options.quitAfter > 0) {
         for (const Screenshot& shot : options.screenshots) {
@@ -212,9 +223,30 @@ int RunWindow(const std::vector<std::string>& args) {
     }
     LocalGameServices services(leaderboard, options.offline, warn);
     services.SetSeed(options.seed);
+    // Against a server every time still goes to the local board; sessions played on the server's
+    // runs are submitted too. The token is kept beside the settings.
+    std::optional<OnlineClient> online;
+    if (!options.server.empty()) {
+        std::string fingerprintError;
+        const auto fingerprint = DataFingerprint(*dataDirectory, fingerprintError);
+        if (!fingerprint) return Fail(fingerprintError);
+        std::optional<std::filesystem::path> tokenFolder;
+        if (!options.settingsFile.empty()) {
+            tokenFolder = std::filesystem::absolute(options.settingsFile).parent_path();
+        } else if (const auto file = DesktopPaths::SettingsFile(why)) {
+            tokenFolder = file->parent_path();
+        } else {
+            warn(why + "; the server's token is kept for this run only");
+        }
+        online.emplace(
+            OnlineClient::Setup{
+                options.server, tokenFolder, {Replay::ThisBuild(), *fingerprint, false}, false},
+            services, warn);
+    }
+    GameServicesBackend& backend = online ? static_cast<GameServicesBackend&>(online->Services()) : services;
 
     SdlAudio audio([](std::string_view warning) { std::cerr << "twintilt: warning: " << warning << "\n"; });
-    SdlDevice device(*settings, services, &audio);
+    SdlDevice device(*settings, backend, &audio);
     WindowSettings window;
     window.width = options.width;
     window.height = options.height;
@@ -229,6 +261,7 @@ int RunWindow(const std::vector<std::string>& args) {
         device.ScheduleScreenshot(shot.frame, shot.file);
 
     RecordingDevice recording(device);
+    if (online) online->RecordFrom(recording);
     Engine engine(recording, options.seed);
     device.FollowVSyncOf(engine.time);
     AssetLibrary assets;

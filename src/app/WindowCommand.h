@@ -22,6 +22,7 @@ struct WindowOptions {
     std::string settingsFile;   // empty: the user's settings file
     std::string dataDirectory;  // empty: found next to the program
     bool offline = false;       // sign-in fails
+    std::string server;         // the online server's origin; empty: the local board alone
     std::vector<Screenshot> screenshots;
     std::string scriptFile;
     long quitAfter = -1;  // frames; -1 runs until the window is closed

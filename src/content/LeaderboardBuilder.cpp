@@ -23,7 +23,8 @@ void BuildLeaderboardScreen(SceneMaker& maker, GameSceneRefs& refs) {
     LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
     maker.AddSprite(maker.UIObject("leaderboardBackdrop", &root), node.Child("backdrop"));
     const DataNode title = node.Child("title");
-    Text(maker, "leaderboardTitle", root, title, title.Vec2("position"));
+    screen.title = &Text(maker, "leaderboardTitle", root, title, title.Vec2("position"));
+    screen.defaultTitle = screen.title->text;
 
     const DataNode rows = node.Child("rows");
     const Vector2 first = rows.Vec2("position");
@@ -40,6 +41,7 @@ void BuildLeaderboardScreen(SceneMaker& maker, GameSceneRefs& refs) {
     const DataNode notice = node.Child("notice");
     screen.notice = &Text(maker, "leaderboardNotice", root, notice, notice.Vec2("position"));
     screen.closeHint = maker.Wording(notice, "closeHint");
+    screen.nextHint = maker.Wording(notice, "nextHint");
     root.SetActive(false);
     refs.leaderboardScreen = &screen;
 }

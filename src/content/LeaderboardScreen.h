@@ -12,18 +12,24 @@ class GameServicesBackend;
 class TextMesh;
 struct LeaderboardView;
 
-// The leaderboard a backend leaves to the game to draw (the desktop's): the best ten times over
-// the interface, the latest run highlighted, runs whose replay re-ran to the same time marked
-// "VERIFIED", shown while the services hold it open and closed by the next touch. Lives on the
-// screen's root object, which is hidden until then; the frame driver calls AfterFrame.
+// The leaderboard a backend leaves to the game to draw (the desktop's, the online one): the best
+// ten times over the interface (with the players' names on a board of many), the latest run or
+// the player's own highlighted, runs whose replay re-ran to the same time marked "VERIFIED" and
+// those still re-running "VERIFYING", shown while the services hold it open; a touch closes it
+// (or moves on to the services' next board). Drawn again whenever the services' view changes.
+// Lives on the screen's root object, which is hidden until then; the frame driver calls AfterFrame.
 class LeaderboardScreen : public Component {
 public:
-    static constexpr int kRows = 10;
+    // The best ten, the player's own and a time being verified.
+    static constexpr int kRows = 12;
 
     std::array<TextMesh*, kRows> rows{};  // top to bottom, left-anchored so the columns line up
-    TextMesh* warning = nullptr;          // above the rows
-    TextMesh* notice = nullptr;           // below them, with the close hint
+    TextMesh* title = nullptr;
+    std::string defaultTitle;     // for a view that names no board
+    TextMesh* warning = nullptr;  // above the rows
+    TextMesh* notice = nullptr;   // below them, with the close hint
     std::string closeHint;
+    std::string nextHint;  // when a touch moves on to another board
     Color rowColour;
     Color latestColour;
 
@@ -35,6 +41,8 @@ private:
     void Fill(const LeaderboardView& view);
 
     bool shown = false;
+    const LeaderboardView* drawn = nullptr;
+    int drawnRevision = 0;
 };
 
 }  // namespace twintilt

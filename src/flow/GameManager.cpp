@@ -289,6 +289,8 @@ void GameManager::EndTutorial() {
 // --- session ---
 
 void GameManager::FadeInSession() {
+    if (const auto handedOut = engine().gameServices.RunSeed(false))
+        engine().sessions.SetNextSeed(*handedOut);
     engine().sessions.Request([this](std::uint64_t /*seed*/) { SetUpSession(); });
 }
 
@@ -457,7 +459,8 @@ void GameManager::ShowGameOver() {
     gameOverManager->OnOptionsPressed.Subscribe<&GameManager::GameOverManager_OnOptionsPressed>(this);
     gameOverManager->DisableScores();
     gameOverManager->EnableRetry();
-    if (gameServiceLogin) ReportScore();
+    // A board kept locally takes the time even when the online sign-in failed.
+    if (gameServiceLogin || engine().gameServices.KeepsScoresSignedOut()) ReportScore();
     gameOverManager->Activate();
 }
 

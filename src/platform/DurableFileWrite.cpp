@@ -47,12 +47,12 @@ bool FollowLinks(fs::path& file, std::string& problem) {
 }
 
 // Opens a new file that no other write, in this process or another, is using.
-int CreateTemporary(const fs::path& file, fs::path& temporary, std::string& problem) {
+int CreateTemporary(const fs::path& file, fs::path& temporary, mode_t mode, std::string& problem) {
     static std::atomic<unsigned> writesStarted{0};
     const std::string prefix = file.filename().string() + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         temporary = file.parent_path() / (prefix + std::to_string(writesStarted++) + ".tmp");
-        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0) return descriptor;
         if (errno != EEXIST) {
             problem = Problem("cannot create the temporary file", temporary, errno);
@@ -97,7 +97,7 @@ bool FillTemporary(int descriptor, const fs::path& temporary, std::string_view b
 
 }  // namespace
 
-DurableWriteResult WriteFileDurably(const fs::path& file, std::string_view bytes) {
+DurableWriteResult WriteFileDurably(const fs::path& file, std::string_view bytes, FileAccess access) {
     DurableWriteResult result;
     fs::path target = file;
     if (!FollowLinks(target, result.problem)) return result;
@@ -113,11 +113,13 @@ DurableWriteResult WriteFileDurably(const fs::path& file, std::string_view bytes
     }
 
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    const bool keepsOldMode = !ownerOnly && ::stat(target.c_str(), &old) == 0;
     fs::path temporary;
-    const int descriptor = CreateTemporary(target, temporary, result.problem);
+    const int descriptor = CreateTemporary(target, temporary, ownerOnly ? 0600 : 0666, result.problem);
     if (descriptor < 0) return result;
-    if (!FillTemporary(descriptor, temporary, bytes, exists ? &old : nullptr, result.problem)) return result;
+    if (!FillTemporary(descriptor, temporary, bytes, keepsOldMode ? &old : nullptr, result.problem))
+        return result;
 
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int code = errno;  // before the clean-up can change it

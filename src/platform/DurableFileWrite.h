@@ -18,6 +18,10 @@ struct DurableWriteResult {
 // symlink is kept and its final target replaced; an existing file keeps its mode bits, a new one
 // gets 0666 less the umask. The folder is created when missing. A problem names the step, the path
 // and the system's reason; when the file was not replaced the old one is left as it was.
-[[nodiscard]] DurableWriteResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
+// A secret (a player's token) is written OwnerOnly: mode 0600 from its first byte on, whatever the
+// old file's mode was.
+enum class FileAccess { KeepOrDefault, OwnerOnly };
+[[nodiscard]] DurableWriteResult WriteFileDurably(const std::filesystem::path& file, std::string_view bytes,
+                                                  FileAccess access = FileAccess::KeepOrDefault);
 
 }  // namespace twintilt

@@ -9,8 +9,13 @@ namespace twintilt {
 void GameServices::Activate() { service->Activate(); }
 
 void GameServices::Authenticate(std::function<void(bool success)> callback) {
-    service->SignIn([this, callback = std::move(callback)](bool success) mutable {
-        arrived.push_back({std::move(callback), success});
+    const std::uint32_t call = ++signInCalls;
+    signInWaiting = std::move(callback);
+    signInWaited = 0.0;
+    service->SignIn([this, call](bool success) {
+        if (call != signInCalls || !signInWaiting) return;
+        arrived.push_back({std::move(signInWaiting), success});
+        signInWaiting = nullptr;
     });
 }
 
@@ -27,7 +32,18 @@ std::optional<std::int64_t> GameServices::BestScore(std::string_view leaderboard
     return service->BestScore(leaderboardId);
 }
 
-void GameServices::DeliverAnswers() {
+std::optional<std::uint64_t> GameServices::RunSeed(bool daily) { return service->RunSeed(daily); }
+
+bool GameServices::KeepsScoresSignedOut() const { return service->KeepsScoresSignedOut(); }
+
+void GameServices::DeliverAnswers(float frameSeconds) {
+    if (signInWaiting) {
+        signInWaited += frameSeconds;
+        if (signInWaited >= kSignInPatience) {
+            arrived.push_back({std::move(signInWaiting), false});
+            signInWaiting = nullptr;
+        }
+    }
     // Answers arriving from inside a callback land in `arrived` and wait for the next frame.
     delivering.swap(arrived);
     for (Answer& answer : delivering) {

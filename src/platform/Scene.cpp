@@ -53,7 +53,7 @@ void Scene::RunFrame() {
     std::vector<bool>& focusChanges = e.input.PendingFocusChanges();
     focusChanges.clear();
     const float rawFrameTime = e.device().BeginFrame(e.input, focusChanges);
-    e.gameServices.DeliverAnswers();
+    e.gameServices.DeliverAnswers(rawFrameTime);
     DeliverFocus();
     e.time.Advance(rawFrameTime, e.device().RealTimeSinceStartup());
     AwakeNew();

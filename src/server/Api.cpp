@@ -228,6 +228,8 @@ void Api::AroundMe(const httplib::Request& request, httplib::Response& response)
 void Api::SiteFile(const httplib::Request& request, httplib::Response& response) {
     const auto file = site && !request.path.starts_with("/v1/") ? site->Find(request.path) : std::nullopt;
     if (!file) return Fail(response, 404, "no such path: " + request.path);
+    // The page learns from its own files that its origin has the game services.
+    response.set_header("X-Twintilt-Game-Services", "v1");
     response.status = 200;
     response.set_content(file->body, file->mimeType.c_str());
 }

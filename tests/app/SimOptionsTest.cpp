@@ -66,6 +66,9 @@ TEST(SimOptionsTest, BadArgumentsNameTheOption) {
         {{"--autoplay", "--random-input"}, "cannot be used together"},
         {{"--random-input", "--script", "a.jsonl"}, "cannot be used together"},
         {{"--autoplay", "--runs", "2", "--trace", "t.jsonl"}, "--trace cannot be used with --runs"},
+        {{"--server", "http://10.0.0.2:8080"}, "--server http://10.0.0.2:8080: use https://"},
+        {{"--autoplay", "--runs", "2", "--server", "http://127.0.0.1:8080"},
+         "--server cannot be used with --runs"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -72,8 +72,8 @@ struct BoardGame {
 TEST(LeaderboardScreen, TheScoresButtonOpensTheDrawnBoardAndATouchClosesIt) {
     BoardGame game;
     game.device.RecordingSettings().Set("tutorialDone", 1);
-    game.device.services.view.rows = {{1, "123.45", "2026-05-01 12:34", false, true},
-                                      {2, "7.50", "2026-05-02 08:00", true, false}};
+    game.device.services.view.rows = {{1, "123.45", "2026-05-01 12:34", false, true, {}, false},
+                                      {2, "7.50", "2026-05-02 08:00", true, false, {}, false}};
     game.device.services.view.warning = "OLD BOARD DAMAGED";
     for (int i = 0; i < 60 * 20 && game.refs.gameManager->state != GameState_t::MainMenu; ++i) game.Run();
     ASSERT_EQ(game.refs.gameManager->state, GameState_t::MainMenu);
@@ -93,12 +93,43 @@ TEST(LeaderboardScreen, TheScoresButtonOpensTheDrawnBoardAndATouchClosesIt) {
     EXPECT_EQ(screen.rows[0]->color, screen.rowColour);
     EXPECT_TRUE(screen.rows[2]->text.empty());
     EXPECT_EQ(screen.warning->text, "OLD BOARD DAMAGED");
+    EXPECT_EQ(screen.title->text, "BEST TIMES");
     EXPECT_EQ(screen.notice->text, "TAP TO CLOSE") << "a headless game plays as a phone";
 
     game.Tap({10.0f, 10.0f});
     EXPECT_FALSE(game.device.services.open);
     EXPECT_FALSE(screen.gameObject().activeSelf());
     EXPECT_EQ(game.device.services.afterFrames, game.framesRun) << "the services get their turn every frame";
+}
+
+// A board of many players: names in a column, the board's own title, a time not ranked yet, and
+// answers that arrive while it is shown drawn at once.
+TEST(LeaderboardScreen, AServersBoardShowsNamesAVerifyingTimeAndIsDrawnAgainWhenItChanges) {
+    BoardGame game;
+    game.device.RecordingSettings().Set("tutorialDone", 1);
+    LeaderboardView& view = game.device.services.view;
+    view.title = "ALL-TIME BEST";
+    view.showsNames = true;
+    view.moreBoards = true;
+    view.notice = "LOADING";
+    for (int i = 0; i < 60 * 20 && game.refs.gameManager->state != GameState_t::MainMenu; ++i) game.Run();
+    game.Run(60);
+    game.Tap(game.refs.Button("scores")->ScreenPoint());
+    LeaderboardScreen& screen = *game.refs.leaderboardScreen;
+    ASSERT_TRUE(screen.gameObject().activeSelf());
+    EXPECT_EQ(screen.title->text, "ALL-TIME BEST");
+    EXPECT_EQ(screen.notice->text, "LOADING  -  TAP FOR THE NEXT BOARD");
+    EXPECT_TRUE(screen.rows[0]->text.empty());
+
+    view.notice.clear();
+    view.rows = {{1, "99.50", "2026-12-24 10:00", false, false, "Ana", false},
+                 {0, "45.67", "", true, false, "YOU", true}};
+    ++view.revision;
+    game.Run();
+    EXPECT_EQ(screen.rows[0]->text, " 1.  Ana                 99.50  2026-12-24 10:00");
+    EXPECT_EQ(screen.rows[1]->text, "  -  YOU                 45.67  VERIFYING");
+    EXPECT_EQ(screen.rows[1]->color, screen.latestColour);
+    EXPECT_EQ(screen.notice->text, "TAP FOR THE NEXT BOARD");
 }
 
 }  // namespace

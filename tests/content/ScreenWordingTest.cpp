@@ -41,19 +41,20 @@ TEST(ScreenWording, SignsNameWhatThePlayerOfThisDeviceDoes) {
     const std::vector<Device> devices{
         {"phone",
          {true, true},
-         {"TAP RIGHT", "TAP LEFT", "ROLL", "DEVICE UPRIGHT", "TAP TO CLOSE"},
+         {"TAP RIGHT", "TAP LEFT", "ROLL", "DEVICE UPRIGHT", "TAP TO CLOSE", "TAP FOR THE NEXT BOARD"},
          {"CLICK", "A / D"}},
         {"desktop",
          {false, false},
-         {"CLICK", "A / D", "GAMEPAD UPRIGHT", "CLICK TO CLOSE"},
+         {"CLICK", "A / D", "GAMEPAD UPRIGHT", "CLICK TO CLOSE", "CLICK FOR THE NEXT BOARD"},
          {"TAP", "TOUCH", "ROLL", "DEVICE"}},
         {"touch-screen desktop", {true, false}, {"TAP RIGHT", "A / D"}, {"CLICK", "ROLL", "DEVICE"}},
     };
     for (const Device& device : devices) {
         ContentWorld content(GameSceneOptions{std::nullopt, device.controls});
         std::vector<std::string> texts = Texts(content);
-        // The board's hint is written only when it opens.
+        // The board's hints are written only when it opens.
         texts.push_back(content.refs.leaderboardScreen->closeHint);
+        texts.push_back(content.refs.leaderboardScreen->nextHint);
         for (const std::string& part : device.shown)
             EXPECT_TRUE(AnyContains(texts, part)) << device.what << ": " << part;
         for (const std::string& part : device.absent)

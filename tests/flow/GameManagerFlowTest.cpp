@@ -65,14 +65,21 @@ TEST(GameManagerFlowTest, SplashWaitsForTheSignInThenLogoAndMenuFollow) {
     ASSERT_TRUE(rig.StartFromMenu());
 }
 
-TEST(GameManagerFlowTest, SplashStaysWhenTheSignInNeverAnswers) {
+// An unreachable server must not hold the splash: a sign-in unanswered for 5 s of frames failed.
+TEST(GameManagerFlowTest, ASignInThatNeverAnswersFailsAfterFiveSeconds) {
     GameSceneRig rig;
     rig.world.device.gameServices.signInAnswer = HeadlessGameServices::Answer::Never;
     rig.Begin();
-    rig.world.StepSeconds(20.0f);
+    rig.world.StepSeconds(GameServices::kSignInPatience - 0.1f);
     EXPECT_EQ(rig.game.state, State::Splash);
     EXPECT_TRUE(rig.game.splashScreen->enabled);
-    EXPECT_FALSE(rig.game.companyLogo->enabled);
+    EXPECT_FALSE(rig.Logged("InitGameServiceLogin Authenticate False"));
+
+    rig.world.StepSeconds(0.2f);
+    EXPECT_TRUE(rig.Logged("InitGameServiceLogin Authenticate False"));
+    ASSERT_TRUE(rig.ReachMenu());
+    EXPECT_FALSE(rig.game.gameServiceLogin);
+    EXPECT_FALSE(rig.menu->scoresButton->gameObject().activeSelf());
 }
 
 // Options are on with nothing stored or a stored 1, off for any other value.

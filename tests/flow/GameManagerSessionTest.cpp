@@ -233,23 +233,28 @@ TEST(GameManagerSessionTest, ReportAnswerAfterRetryIsIgnored) {
     EXPECT_EQ(rig.Calls("reportScore"), 2);
 }
 
-// Retry and options live, scores never: not signed in (nothing is reported), or a failed report.
+// Retry and options live, scores never: not signed in (nothing is reported, unless the services
+// keep a local board for such runs), or a failed report.
 TEST(GameManagerSessionTest, ScoresStayOffWithoutASuccessfulReport) {
     struct Case {
         const char* name;
         Answer signIn;
         Answer report;
+        bool keptSignedOut;
         int reports;
         const char* line;
     };
     for (const Case& c :
-         {Case{"not signed in", Answer::Failure, Answer::Success, 0,
+         {Case{"not signed in", Answer::Failure, Answer::Success, false, 0,
                "InitGameServiceLogin Authenticate False"},
-          Case{"report failed", Answer::Success, Answer::Failure, 1, "ReportScore Failure"}}) {
+          Case{"not signed in, kept locally", Answer::Failure, Answer::Failure, true, 1,
+               "ReportScore Failure"},
+          Case{"report failed", Answer::Success, Answer::Failure, false, 1, "ReportScore Failure"}}) {
         SCOPED_TRACE(c.name);
         GameSceneRig rig;
         rig.world.device.gameServices.signInAnswer = c.signIn;
         rig.world.device.gameServices.reportAnswer = c.report;
+        rig.world.device.gameServices.keepsScoresSignedOut = c.keptSignedOut;
         rig.Begin();
         ASSERT_TRUE(rig.ReachMenu());
         const bool signedIn = c.signIn == Answer::Success;

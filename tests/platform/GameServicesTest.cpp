@@ -71,6 +71,28 @@ TEST_F(GameServicesTest, CallsReachTheBackendWithTheirValuesAndUnansweredCallsSt
     EXPECT_EQ(backend.calls[3].what, "showLeaderboard");
 }
 
+// An unreachable server must not hold the game: 5 s of frames without an answer is a failed
+// sign-in, and the answer that comes after that is dropped.
+TEST_F(GameServicesTest, ASignInUnansweredForFiveSecondsOfFramesFailsAndItsLateAnswerIsDropped) {
+    const int patienceFrames = static_cast<int>(GameServices::kSignInPatience * 60.0f);
+    backend.answerDelayFrames = patienceFrames + 60;
+    std::vector<bool> heard;
+    client.Authenticate([&](bool success) { heard.push_back(success); });
+    world.Step(patienceFrames - 1);
+    EXPECT_TRUE(heard.empty());
+    world.Step(1);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    world.Step(120);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+
+    // A report is not timed: it waits as long as it takes.
+    backend.answerDelayFrames = patienceFrames * 2;
+    int reports = 0;
+    client.ReportScore(1, "board", [&](bool) { ++reports; });
+    world.Step(patienceFrames * 2);
+    EXPECT_EQ(reports, 1);
+}
+
 // Answers inside the call itself, the worst a backend can do.
 struct InstantBackend : GameServicesBackend {
     void Activate() override {}

@@ -53,6 +53,8 @@ TEST(SiteTest, ServesTheWebBuildsFilesAndNothingOutsideTheirFolder) {
         EXPECT_EQ(result->body.find("private words"), std::string::npos) << check.path;
         if (check.status == 200) {
             EXPECT_EQ(result->get_header_value("Content-Type"), check.type) << check.path;
+            // The page asks its own origin whether it has the game services.
+            EXPECT_EQ(result->get_header_value("X-Twintilt-Game-Services"), "v1") << check.path;
         }
     }
     EXPECT_EQ(rig.client->Get("/twintilt.wasm")->body, std::string("\0asm", 4));

@@ -25,6 +25,9 @@ TEST(WindowOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshots[1].file, "b.png");
     EXPECT_EQ(options->scriptFile, "run.jsonl");
     EXPECT_EQ(options->quitAfter, 10);
+    const auto online = WindowOptions::Parse({"--server", "http://localhost:8080/"}, error);
+    ASSERT_TRUE(online.has_value()) << error;
+    EXPECT_EQ(online->server, "http://localhost:8080");
 
     const auto defaults = WindowOptions::Parse({}, error);
     ASSERT_TRUE(defaults.has_value());
@@ -50,6 +53,8 @@ TEST(WindowOptions, RejectsBadArgumentsWithAMessageNamingThem) {
         {{"--script"}, "--script needs a value"},
         {{"--bogus"}, "--bogus"},
         {{"sim"}, "\"sim\""},
+        {{"--server", "127.0.0.1:8080"}, "--server 127.0.0.1:8080: expected http://"},
+        {{"--offline", "--server", "http://127.0.0.1:8080"}, "--offline and --server"},
     };
     for (const Case& c : cases) {
         std::string error;

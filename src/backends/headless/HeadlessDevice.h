@@ -48,6 +48,9 @@ public:
     std::function<void(long frame)> beforeFrame;
 
     HeadlessGameServices gameServices;
+    // The backend the engine talks to: the scripted one, unless another (an online client that
+    // keeps its times on the scripted one) takes its place before the engine is made.
+    GameServicesBackend* servicesInUse = &gameServices;
 
     // --- records ---
     struct LogLine {
@@ -99,7 +102,7 @@ public:
     void EndFrame() override {}
     void WriteLog(LogLevel level, std::string_view text) override;
     [[nodiscard]] SettingsStore& Settings() override { return settings; }
-    [[nodiscard]] GameServicesBackend& GameServicesService() override { return gameServices; }
+    [[nodiscard]] GameServicesBackend& GameServicesService() override { return *servicesInUse; }
     void Vibrate(int milliseconds) override;
     void SessionSetUp(std::uint64_t seed) override {
         if (onSessionSetUp) onSessionSetUp(seed);

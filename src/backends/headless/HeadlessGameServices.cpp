@@ -25,7 +25,7 @@ void HeadlessGameServices::ReportScore(std::int64_t score, std::string_view lead
 void HeadlessGameServices::ShowLeaderboard() { Record({"showLeaderboard", 0, {}}); }
 
 void HeadlessGameServices::Schedule(Answer answer, std::function<void(bool)> callback) {
-    if (answer == Answer::Never) return;
+    if (answer == Answer::Never || !callback) return;
     pending.push_back({answerDelayFrames, answer == Answer::Success, std::move(callback)});
 }
 

@@ -11,7 +11,8 @@
 namespace twintilt {
 
 // Scripted game services: sign-in and score reports answer success, failure or never, after a set
-// number of frames (counted by Tick, once per frame). Every call is recorded.
+// number of frames (counted by Tick, once per frame). Every call is recorded. A report without
+// an answer callback is recorded and answered to no one.
 class HeadlessGameServices : public GameServicesBackend {
 public:
     enum class Answer { Success, Failure, Never };
@@ -20,6 +21,7 @@ public:
     Answer reportAnswer = Answer::Success;
     int answerDelayFrames = 1;
     std::optional<std::int64_t> bestScore;  // what BestScore answers, hundredths of a second
+    bool keepsScoresSignedOut = false;      // what KeepsScoresSignedOut answers
 
     struct Call {
         std::string what;  // "activate", "signIn", "reportScore", "showLeaderboard"
@@ -35,6 +37,7 @@ public:
                      std::function<void(bool)> answer) override;
     void ShowLeaderboard() override;
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view) override { return bestScore; }
+    [[nodiscard]] bool KeepsScoresSignedOut() const override { return keepsScoresSignedOut; }
 
     // Called by the device at the start of each frame: answers that fall due are given.
     void Tick();

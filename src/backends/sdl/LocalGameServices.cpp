@@ -87,8 +87,13 @@ void LocalGameServices::ShowLeaderboard() {
     const std::optional<std::vector<SqliteLeaderboard::Row>> best = scores->ReadTop(kRowsShown);
     const std::optional<std::int64_t> latest = best ? scores->Latest() : std::nullopt;
     for (const SqliteLeaderboard::Row& row : best.value_or(std::vector<SqliteLeaderboard::Row>{})) {
-        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score),
-                             FormatDate(row.date), latest && row.id == *latest, row.verified});
+        view.rows.push_back({static_cast<int>(view.rows.size()) + 1,
+                             FormatScore(row.score),
+                             FormatDate(row.date),
+                             latest && row.id == *latest,
+                             row.verified,
+                             {},
+                             false});
     }
     if (scores->DamagedBoard()) view.warning = "OLD BOARD DAMAGED";
     if (!scores->IsOpen()) {

@@ -32,8 +32,13 @@ void WebLeaderboardServices::ShowLeaderboard() {
     view = {};
     const std::optional<std::int64_t> latest = scores->Latest();
     for (const WebLeaderboard::Row& row : scores->Top(kRowsShown)) {
-        view.rows.push_back({static_cast<int>(view.rows.size()) + 1, FormatScore(row.score),
-                             LeaderboardView::FormatDate(row.date), latest && row.id == *latest, false});
+        view.rows.push_back({static_cast<int>(view.rows.size()) + 1,
+                             FormatScore(row.score),
+                             LeaderboardView::FormatDate(row.date),
+                             latest && row.id == *latest,
+                             false,
+                             {},
+                             false});
     }
     if (scores->DamagedBoard()) view.warning = "OLD BOARD DAMAGED";
     if (!scores->IsOpen()) {
