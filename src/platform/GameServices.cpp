@@ -27,6 +27,8 @@ std::optional<std::int64_t> GameServices::BestScore(std::string_view leaderboard
     return service->BestScore(leaderboardId);
 }
 
+std::optional<std::uint64_t> GameServices::RunSeed(bool daily) { return service->RunSeed(daily); }
+
 void GameServices::DeliverAnswers() {
     // Answers arriving from inside a callback land in `arrived` and wait for the next frame.
     delivering.swap(arrived);

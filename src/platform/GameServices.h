@@ -26,6 +26,8 @@ public:
     void ShowLeaderboardUI();
     // The stored best on that board, in hundredths of a second; none before the first score.
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId);
+    // The seed of the run the backend handed out for the next daily or ordinary session, or none.
+    [[nodiscard]] std::optional<std::uint64_t> RunSeed(bool daily);
 
     // Engine: deliver the answers that arrived before this frame.
     void DeliverAnswers();

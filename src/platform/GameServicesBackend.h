@@ -30,6 +30,9 @@ public:
     // Once after every frame: work that had to wait (a score row behind another program's lock)
     // is tried again.
     virtual void AfterFrame() {}
+    // The seed a backend has a run ticket for (an online board hands out runs before sessions),
+    // or none.
+    virtual std::optional<std::uint64_t> RunSeed(bool /*daily*/) { return std::nullopt; }
 };
 
 }  // namespace twintilt
