@@ -69,12 +69,14 @@ std::string Whole(float value) { return std::to_string(static_cast<long>(value))
 
 // A calendar date written YYYY-MM-DD, as the daily run names its days.
 bool ParseDate(const std::string& text, std::chrono::sys_days& out) {
-    const bool shaped =
-        text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+    if (text.size() != 10) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
+    }
     int year = 0;
     unsigned month = 0, day = 0;
-    if (!shaped || !ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
+    if (!ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
         !ParseNumber(text.substr(8, 2), day)) {
         return false;
     }
