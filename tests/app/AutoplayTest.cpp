@@ -78,8 +78,8 @@ protected:
 TEST_F(AutoplayTest, TheSameSeedSurvivesTheSameTimeTwiceExactOrHuman) {
     std::vector<double> times;
     for (const std::string mode : {"", "--human "}) {
-        const SimRun first = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
-        const SimRun second = Autoplay(mode + "--runs 1 --seed 5 --seconds 300");
+        const SimRun first = Autoplay(mode + "--runs 1 --seed 3 --seconds 300");
+        const SimRun second = Autoplay(mode + "--runs 1 --seed 3 --seconds 300");
         ASSERT_EQ(first.exitCode, 0) << first.output;
         const std::vector<SeedLine> lines = SeedLines(first.output);
         ASSERT_EQ(lines.size(), 1u) << first.output;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 
 namespace twintilt::testing {
 namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // One recorded session and a copy of its leaderboard, ready for `twintilt replay`.
 class ReplayCommand : public ::testing::Test {
@@ -82,6 +88,11 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
     std::filesystem::copy(kData, otherData, std::filesystem::copy_options::recursive);
     std::ofstream(otherData / "README.md", std::ios::app) << "\nA changed line.\n";
     const std::filesystem::path typo = scratch / "no-such-file.sqlite3";
+    // A run kept by an earlier version: the same header with the first format's number.
+    std::string wholeRun = ReadFile(File());
+    wholeRun[twintilt::Replay::kMagic.size()] = static_cast<char>(twintilt::Replay::kWholeRunFormat);
+    const std::filesystem::path wholeRunFile = scratch / "whole-run.ttreplay";
+    std::ofstream(wholeRunFile, std::ios::binary) << wholeRun;
 
     const struct {
         std::string arguments;
@@ -94,6 +105,7 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
         {Quote((scratch / "missing.ttreplay").string()), "missing.ttreplay: cannot be read"},
         {Quote((scratch / "foreign.ttreplay").string()), "foreign.ttreplay: not a twintilt replay"},
         {Quote(olderFile), "recorded by twintilt 0.0.1"},
+        {Quote(wholeRunFile.string()), "replay format 1 holds a whole run from the program's start"},
         {Quote(File()) + " --data " + Quote(otherData.string()), "recorded with other game data"},
         {Quote(otherData.string()), "data: is a folder, not a replay"},
         {"/dev/zero", "/dev/zero: not a twintilt replay"},
@@ -106,6 +118,7 @@ TEST_F(ReplayCommand, RefusesWhatItCannotReRun) {
         EXPECT_NE(run.output.find(bad.says), std::string::npos) << bad.arguments << "\n" << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(typo)) << "a mistyped leaderboard is not created";
+    EXPECT_EQ(ReadFile(wholeRunFile), wholeRun) << "a refused replay is left as it was";
 }
 
 // The recorded replay with its frames rewritten by `change`, saved with a fresh checksum as a

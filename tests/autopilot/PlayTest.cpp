@@ -47,12 +47,13 @@ class SteadyPlay : public ::testing::TestWithParam<int> {};
 
 TEST_P(SteadyPlay, SurvivesTheFirstMinuteWhileThePressureRises) {
     ContentWorld content;
-    content.world.engine.random.Seed(static_cast<std::uint64_t>(GetParam()));
+    content.world.engine.sessions.SetNextSeed(static_cast<std::uint64_t>(GetParam()));
     content.world.engine.settings.SetInt("tutorialDone", 1);
     ReachMenu(content);
     ASSERT_TRUE(content.Press("start"));
     const GameManager& flow = *content.refs.gameManager;
     ASSERT_TRUE(content.StepUntil([&] { return flow.state == GameState_t::Session; }, 5.0f));
+    ASSERT_EQ(content.world.engine.sessions.Seed(), static_cast<std::uint64_t>(GetParam()));
 
     Autopilot pilot(content.refs, content.world.device);
     Fly(content, pilot);

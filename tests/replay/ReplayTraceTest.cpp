@@ -30,7 +30,7 @@ namespace twintilt {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(TWINTILT_SOURCE_DIR) / "data";
-constexpr std::uint64_t kSeed = 5;
+constexpr std::uint64_t kSeed = 7;
 constexpr long kSnapshotEvery = 30;  // frames
 
 // The trace of one session, from the frame of its set-up on, kept in a temporary file and read
@@ -193,7 +193,7 @@ TEST(GameFrame, ASessionAndItsReplayReRunWriteTheSameTrace) {
 }
 
 // The inputs of a process's first session, played as the fifth session of another process (the
-// four before it played by the autopilot on another seed of its own), give the same session.
+// four before it played by the autopilot on seeds of their own), give the same session.
 TEST(GameFrame, TheSameInputsAsFirstAndAsFifthSessionWriteTheSameTrace) {
     SessionTrace first;
     Replay replay;
@@ -210,7 +210,10 @@ TEST(GameFrame, TheSameInputsAsFirstAndAsFifthSessionWriteTheSameTrace) {
     bool feeding = false;
     std::string damage;
     game.device.beforeFrame = [&](long frame) {
-        const SessionStart& sessions = game.engine.sessions;
+        SessionStart& sessions = game.engine.sessions;
+        // The four before it play on seeds of their own, so they leave a different game behind.
+        if (sessions.IsRequested() && sessions.Count() < 4)
+            sessions.SetNextSeed(kSeed + 100 + sessions.Count());
         feeding = feeding || (sessions.IsRequested() && sessions.Count() == 4);
         ReplayFrame recorded;
         if (feeding) {
