@@ -68,6 +68,26 @@ const HumanLimit* HumanLimitNamed(std::string_view flag) {
 
 std::string Whole(float value) { return std::to_string(static_cast<long>(value)); }
 
+// A calendar date written YYYY-MM-DD, as the daily run names its days.
+bool ParseDate(const std::string& text, std::chrono::sys_days& out) {
+    if (text.size() != 10) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
+    }
+    int year = 0;
+    unsigned month = 0, day = 0;
+    if (!ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
+        !ParseNumber(text.substr(8, 2), day)) {
+        return false;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    if (!date.ok()) return false;
+    out = std::chrono::sys_days{date};
+    return true;
+}
+
 bool ParseScreen(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -82,7 +102,8 @@ const char* SimOptions::Usage() {
            "                    [--settings FILE] [--script FILE] [--trace FILE|-] [--signin ok|fail|never]\n"
            "                    [--report ok|fail|never] [--tutorial on|off] [--data DIR] [--server URL]\n"
            "                    [--autoplay [--human [--reaction S] [--roll-speed DEG] [--aim-error DEG]\n"
-           "                    [--tap-rate N]] [--runs N [--stats]] | --random-input] [--check]\n";
+           "                    [--tap-rate N]] [--runs N [--stats]] [--daily] | --random-input] [--check]\n"
+           "                    [--daily-date YYYY-MM-DD]\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -103,15 +124,17 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                                : flag == "--check"              ? &options.check
                                : flag == "--human"              ? &humanAsked
                                : flag == "--stats"              ? &options.stats
+                               : flag == "--daily"              ? &options.daily
                                                                 : nullptr;
         if (switched != nullptr) {
             *switched = true;
             continue;
         }
-        static const char* const kWithValue[] = {
-            "--seed",   "--dt",       "--frames",     "--seconds",   "--screen",   "--settings",
-            "--script", "--trace",    "--signin",     "--report",    "--tutorial", "--data",
-            "--runs",   "--reaction", "--roll-speed", "--aim-error", "--tap-rate", "--server"};
+        static const char* const kWithValue[] = {"--seed",     "--dt",       "--frames",     "--seconds",
+                                                 "--screen",   "--settings", "--script",     "--trace",
+                                                 "--signin",   "--report",   "--tutorial",   "--data",
+                                                 "--runs",     "--reaction", "--roll-speed", "--aim-error",
+                                                 "--tap-rate", "--server",   "--daily-date"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), flag) == std::end(kWithValue)) {
             error =
                 (flag.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + QuoteForError(flag);
@@ -176,6 +199,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
             if (!ParseWithin(value, limit->min, limit->max, limits.*(limit->field)))
                 return bad(limit->unit + " from " + Whole(limit->min) + " to " + Whole(limit->max));
             humanFlag = humanFlag.empty() ? flag : humanFlag;
+        } else if (flag == "--daily-date") {
+            std::chrono::sys_days date{};
+            if (!ParseDate(value, date)) return bad("a date YYYY-MM-DD");
+            options.dailyDate = date;
         } else if (flag == "--runs") {
             if (!ParseNumber(value, options.runs) || options.runs < 1) return bad("a whole number above 0");
         }
@@ -187,6 +214,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     const int inputs = int{options.autoplay} + int{options.randomInput} + int{!options.scriptFile.empty()};
     if (inputs > 1) {
         error = "--autoplay, --random-input and --script cannot be used together";
+        return std::nullopt;
+    }
+    if (options.daily && !options.autoplay) {
+        error = "--daily needs --autoplay (a script presses \"daily\")";
         return std::nullopt;
     }
     if (options.runs > 0 && !options.autoplay) {

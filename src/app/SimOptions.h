@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct SimOptions {
     int runs = 0;                  // with autoplay: seeds played, each to its first game over; 0: one run
     bool randomInput = false;      // spells of random play between spells of the autopilot's
     bool check = false;            // the game's invariants checked after every frame
+    bool daily = false;            // with autoplay: the daily run instead of start
+    // The device's calendar day (--daily-date), so a daily run's seed does not depend on today.
+    std::optional<std::chrono::sys_days> dailyDate;
     bool help = false;
 
     // With autoplay: the autopilot plays within a person's limits.

@@ -130,6 +130,7 @@ int WithGame(const SimOptions& options, std::uint64_t seed, const std::filesyste
     device.screenHeight = options.screenHeight;
     device.gameServices.signInAnswer = options.signIn;
     device.gameServices.reportAnswer = options.report;
+    if (options.dailyDate) device.wallClock = *options.dailyDate;
 #if defined(__EMSCRIPTEN__)
     // The browser build's sim has no network client (its options refuse --server).
     Device& played = device;
@@ -187,6 +188,7 @@ int PlayToGameOver(const SimOptions& options, std::uint64_t seed, const std::fil
             device.keepRecords = false;
             Autopilot pilot(refs, device, options.human, seed);
             pilot.retry = false;
+            pilot.daily = options.daily;
             std::optional<SessionRecorder> recorder;
             if (options.stats) recorder.emplace(refs);
             device.beforeFrame = [&pilot](long) { pilot.BeforeFrame(); };
@@ -236,7 +238,10 @@ int PlayOneRun(const SimOptions& options, SimScript script, const TraceFile& tra
         return Fail(options.scriptFile + ": no button named " + QuoteForError(*unknown));
     }
     std::optional<Autopilot> pilot;
-    if (options.autoplay) pilot.emplace(refs, device, options.human, options.seed);
+    if (options.autoplay) {
+        pilot.emplace(refs, device, options.human, options.seed);
+        pilot->daily = options.daily;
+    }
     std::optional<RandomInput> randomInput;
     if (options.randomInput) randomInput.emplace(refs, device, options.seed);
 

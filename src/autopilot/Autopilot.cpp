@@ -41,6 +41,7 @@ Autopilot::Autopilot(const GameSceneRefs& sceneRefs, InputFeed& feed, float fram
       device(&feed),
       aim(sceneRefs, human, seed, frameTime),
       startButton(sceneRefs.Button("start")),
+      dailyButton(sceneRefs.Button("daily")),
       retryButton(sceneRefs.Button("gameover.retry")),
       resumeButton(sceneRefs.Button("pause.back")),
       tiltBackButton(sceneRefs.Button("tilt.back")),
@@ -102,7 +103,7 @@ void Autopilot::BeforeFrame() {
     if (PressWhenLive(optionsBackButton)) return;
     switch (refs->gameManager->state) {
         case GameState_t::MainMenu:
-            PressWhenLive(startButton);
+            PressWhenLive(daily ? dailyButton : startButton);
             break;
         case GameState_t::GameOver:
             if (retry) PressWhenLive(retryButton);

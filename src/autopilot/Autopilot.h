@@ -15,8 +15,8 @@ struct NamedButton;
 
 // A player for `twintilt sim --autoplay` and the tests. Before each frame it looks at the scene as
 // a player sees the screen and answers with a player's inputs only: the device's gravity and
-// touches. It presses start on the main menu, plays the tutorial's steps as their signs ask (shoot
-// the enemy rolling one way, then the other; shoot down a shot with the right shooter; let the
+// touches. It presses start (or the daily run) on the main menu, plays the tutorial's steps as their signs
+// ask (shoot the enemy rolling one way, then the other; shoot down a shot with the right shooter; let the
 // left one block), plays sessions with AutopilotAim, presses back on the options and pause
 // screens and the tilt warning, and presses retry after a game over when `retry` is set. It uses
 // no clock and, unless it plays as a human, no randomness; the human's draws come from its own
@@ -32,7 +32,8 @@ public:
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
-    bool retry = true;  // press retry on the game-over screen
+    bool retry = true;   // press retry on the game-over screen
+    bool daily = false;  // press the daily run on the main menu instead of start
 
     // Sets this frame's input; call it from the device's beforeFrame.
     void BeforeFrame();
@@ -51,6 +52,7 @@ private:
     InputFeed* device;
     AutopilotAim aim;
     const NamedButton* startButton;
+    const NamedButton* dailyButton;
     const NamedButton* retryButton;
     const NamedButton* resumeButton;
     const NamedButton* tiltBackButton;

@@ -71,6 +71,7 @@ void BuildMainMenu(SceneMaker& maker, GameSceneRefs& refs) {
 
     const DataNode buttons = node.Child("buttons");
     menu.startButton = &MakeWorldButton(maker, refs, "start", root, buttons.Child("start"));
+    menu.dailyButton = &MakeWorldButton(maker, refs, "daily", root, buttons.Child("daily"));
     menu.optionsButton = &MakeWorldButton(maker, refs, "options", root, buttons.Child("options"));
     menu.scoresButton = &MakeWorldButton(maker, refs, "scores", root, buttons.Child("scores"));
 

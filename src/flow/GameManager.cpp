@@ -8,6 +8,7 @@
 #include "combat/PlayerManager.h"
 #include "combat/PlayerTarget.h"
 #include "combat/PoolOfSprites.h"
+#include "core/DailySeed.h"
 #include "core/Event.h"
 #include "core/Vector3.h"
 #include "effects/CamShakeManager.h"
@@ -25,6 +26,7 @@
 #include "flow/RatioAdjust.h"
 #include "flow/TiltWarningManager.h"
 #include "platform/AudioClip.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -40,6 +42,7 @@
 namespace twintilt {
 
 const char* const GameManager::kBuildLeaderboardID = TWINTILT_LEADERBOARD_ID;
+const char* const GameManager::kDailyLeaderboardID = "daily";
 
 namespace {
 
@@ -203,13 +206,24 @@ void GameManager::ShowMainMenu() {
             if (!mainMenuManager) return;
             mainMenuManager->Enable();
             mainMenuManager->OnStartGame.Subscribe<&GameManager::MainMenuManager_OnStartGame>(this);
+            mainMenuManager->OnDailyGame.Subscribe<&GameManager::MainMenuManager_OnDailyGame>(this);
             mainMenuManager->OnOptions.Subscribe<&GameManager::MainMenuManager_OnOptions>(this);
         },
         kMenuFadeOutDelay);
 }
 
 void GameManager::MainMenuManager_OnStartGame(Object* /*sender*/, const MenuEventArgs* /*e*/) {
-    // The menu's start and options subscriptions stay: the menu is never enabled again.
+    dailySession = false;
+    LeaveMainMenu();
+}
+
+void GameManager::MainMenuManager_OnDailyGame(Object* /*sender*/, const MenuEventArgs* /*e*/) {
+    dailySession = true;
+    LeaveMainMenu();
+}
+
+void GameManager::LeaveMainMenu() {
+    // The menu's start, daily and options subscriptions stay: the menu is never enabled again.
     if (mainMenuManager) {
         mainMenuManager->Disable();
         mainMenuManager->OnScores.Unsubscribe<&GameManager::ShowScore>(this);
@@ -289,9 +303,21 @@ void GameManager::EndTutorial() {
 // --- session ---
 
 void GameManager::FadeInSession() {
-    if (const auto handedOut = engine().gameServices.RunSeed(false))
-        engine().sessions.SetNextSeed(*handedOut);
+    ChooseSessionSeed();
     engine().sessions.Request([this](std::uint64_t /*seed*/) { SetUpSession(); });
+}
+
+void GameManager::ChooseSessionSeed() {
+    const std::optional<std::uint64_t> handedOut = engine().gameServices.RunSeed(dailySession);
+    if (handedOut) {
+        engine().sessions.SetNextSeed(*handedOut);
+    } else if (dailySession) {
+        engine().sessions.SetNextSeed(DailySeed(DailyDate(engine().device().WallClock())));
+    }
+}
+
+std::string_view GameManager::SessionLeaderboardID() const {
+    return dailySession ? std::string_view(kDailyLeaderboardID) : std::string_view(leaderboardID);
 }
 
 void GameManager::ResetForSession() {
@@ -468,11 +494,12 @@ void GameManager::ReportScore() {
     // The score is the timer's own digits, so the board and the screen always agree.
     if (!timer) return;
     const std::string text = timer->GetSecondsNoDecimal(sessionTime);
-    engine().log.Info("ReportScore " + leaderboardID + ": Score " + text);
+    const std::string_view board = SessionLeaderboardID();
+    engine().log.Info("ReportScore " + std::string(board) + ": Score " + text);
     std::int64_t score = 0;
     std::from_chars(text.data(), text.data() + text.size(), score);
     const int askedAtRetry = retryCount;
-    engine().gameServices.ReportScore(score, leaderboardID, [this, askedAtRetry](bool success) {
+    engine().gameServices.ReportScore(score, board, [this, askedAtRetry](bool success) {
         // The state alone cannot tell: it stays GameOver through the transition after a retry.
         if (state != GameState_t::GameOver || askedAtRetry != retryCount) return;
         if (!success) {
@@ -724,6 +751,7 @@ void GameManager::MainMenuManager_OnOptions(Object* /*sender*/, const MenuEventA
     // The menu stays enabled underneath; with no subscribers its buttons do nothing.
     if (mainMenuManager) {
         mainMenuManager->OnStartGame.Unsubscribe<&GameManager::MainMenuManager_OnStartGame>(this);
+        mainMenuManager->OnDailyGame.Unsubscribe<&GameManager::MainMenuManager_OnDailyGame>(this);
         mainMenuManager->OnOptions.Unsubscribe<&GameManager::MainMenuManager_OnOptions>(this);
     }
     if (optionsManager) {
@@ -740,6 +768,7 @@ void GameManager::OptionsManager_OnBackPressed(Object* /*sender*/, const MenuEve
     HideOptions(true);
     if (!mainMenuManager) return;
     mainMenuManager->OnStartGame.Subscribe<&GameManager::MainMenuManager_OnStartGame>(this);
+    mainMenuManager->OnDailyGame.Subscribe<&GameManager::MainMenuManager_OnDailyGame>(this);
     mainMenuManager->OnOptions.Subscribe<&GameManager::MainMenuManager_OnOptions>(this);
     if (gameServiceLogin) mainMenuManager->OnScores.Subscribe<&GameManager::ShowScore>(this);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Enums.h"
 #include "core/EventArgs.h"
@@ -83,6 +84,13 @@ public:
     // The board the build is configured to report to (TWINTILT_LEADERBOARD_ID).
     static const char* const kBuildLeaderboardID;
     std::string leaderboardID = kBuildLeaderboardID;
+    // The board of the daily run; the backend maps it to the day's board.
+    static const char* const kDailyLeaderboardID;
+    // The session is the day's run: its seed is the day's, its retries are the day's run again
+    // and it reports to the daily board. Set by the menu button that starts play.
+    bool dailySession = false;
+    // The board this session reports to: the daily board for the day's run.
+    [[nodiscard]] std::string_view SessionLeaderboardID() const;
     bool gameServiceLogin = false;  // the sign-in answered with success
 
     // Opening sequence: splash until the sign-in answers, then the logo, then the main menu.
@@ -93,6 +101,7 @@ public:
     void HideCompanyLogo();
     void ShowMainMenu();
     void MainMenuManager_OnStartGame(Object* sender, const MenuEventArgs* e);
+    void MainMenuManager_OnDailyGame(Object* sender, const MenuEventArgs* e);
 
     // Stops the music and covers the screen with the spiral, then runs `callback`.
     void FadeInGame(FlowStep callback);
@@ -100,7 +109,7 @@ public:
     void SetTutorial();
     void StartTutorial();
     void EndTutorial();
-    // Asks for the session's set-up at the beginning of the next frame.
+    // Picks the session's seed and asks for its set-up at the beginning of the next frame.
     void FadeInSession();
     // The set-up itself: everything a session reads starts as in a fresh game, then SetSession.
     void SetUpSession();
@@ -170,6 +179,11 @@ private:
     // Shows the switch in its new state and stores it (1 on, -1 off).
     void StoreOption(std::string OptionsManager::*key, Sprite* OptionsManager::*optionSwitch, bool on);
     [[nodiscard]] bool IsTutorialDone() const;
+    // What start and the daily run share: the menu goes, then the tutorial or the session.
+    void LeaveMainMenu();
+    // A run the backend handed out, else the day's seed for a daily session (the device's date,
+    // read now) or the program's seed for an ordinary one; the next session plays on it.
+    void ChooseSessionSeed();
     // What earlier sessions and screens leave behind that a session would otherwise read.
     void ResetForSession();
     // The re-run's sign-in: the answer only, none of the opening sequence it starts.

@@ -12,7 +12,7 @@
 namespace twintilt {
 
 void MainMenuManager::Start() {
-    for (TouchWorldButton* button : {startButton, optionsButton, scoresButton}) {
+    for (TouchWorldButton* button : {startButton, dailyButton, optionsButton, scoresButton}) {
         if (button != nullptr) button->mainCamera = mainCamera;
     }
     for (GravityFloater* floater : floaters) {
@@ -26,6 +26,7 @@ void MainMenuManager::Start() {
 void MainMenuManager::Enable() {
     isActive = true;
     screens::Listen<&MainMenuManager::StartButton_OnTouch>(startButton, this);
+    screens::Listen<&MainMenuManager::DailyButton_OnTouch>(dailyButton, this);
     screens::Listen<&MainMenuManager::OptionsButton_OnTouch>(optionsButton, this);
     screens::Listen<&MainMenuManager::ScoresButton_OnTouch>(scoresButton, this);
 }
@@ -33,6 +34,7 @@ void MainMenuManager::Enable() {
 void MainMenuManager::Disable() {
     isActive = false;
     screens::StopListening<&MainMenuManager::StartButton_OnTouch>(startButton, this);
+    screens::StopListening<&MainMenuManager::DailyButton_OnTouch>(dailyButton, this);
     screens::StopListening<&MainMenuManager::OptionsButton_OnTouch>(optionsButton, this);
     screens::StopListening<&MainMenuManager::ScoresButton_OnTouch>(scoresButton, this);
     for (GravityFloater* floater : floaters) {
@@ -54,6 +56,10 @@ void MainMenuManager::ResetCamera() {
 
 void MainMenuManager::StartButton_OnTouch(Object*, const TouchEventArgs*) {
     if (isActive) OnStartGame.Raise(this, nullptr);
+}
+
+void MainMenuManager::DailyButton_OnTouch(Object*, const TouchEventArgs*) {
+    if (isActive) OnDailyGame.Raise(this, nullptr);
 }
 
 void MainMenuManager::OptionsButton_OnTouch(Object*, const TouchEventArgs*) {

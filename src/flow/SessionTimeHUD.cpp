@@ -45,7 +45,8 @@ void SessionTimeHUD::Update() {
 }
 
 void SessionTimeHUD::TakeStoredBest() {
-    const std::optional<std::int64_t> stored = engine().gameServices.BestScore(gameManager->leaderboardID);
+    const std::optional<std::int64_t> stored =
+        engine().gameServices.BestScore(gameManager->SessionLeaderboardID());
     if (stored) bestTime = std::max(bestTime, static_cast<float>(*stored) / 100.0f);
 }
 

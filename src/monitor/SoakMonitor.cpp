@@ -82,6 +82,7 @@ void SoakMonitor::WatchScreens(const GameSceneRefs& scene) {
     GameManager* flow = scene.gameManager;
     const MainMenuManager& menu = *scene.mainMenuManager;
     Once<&GameManager::MainMenuManager_OnStartGame>("menu start", menu.OnStartGame, flow);
+    Once<&GameManager::MainMenuManager_OnDailyGame>("menu daily", menu.OnDailyGame, flow);
     Once<&GameManager::MainMenuManager_OnOptions>("menu options", menu.OnOptions, flow);
     Once<&GameManager::ShowScore>("menu scores", menu.OnScores, flow);
     const OptionsManager& options = *scene.optionsManager;

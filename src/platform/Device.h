@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // they happened, and return the raw frame time in seconds.
     virtual float BeginFrame(Input& input, std::vector<bool>& focusChanges) = 0;
     [[nodiscard]] virtual double RealTimeSinceStartup() const = 0;
+    // The calendar's moment, read only where the day matters (which day's daily run to play).
+    [[nodiscard]] virtual std::chrono::system_clock::time_point WallClock() const {
+        return std::chrono::system_clock::now();
+    }
 
     // Whether the engine is to build this frame's draw list (frame step 9) and hand it over.
     [[nodiscard]] virtual bool WantsDrawList() const = 0;

@@ -27,6 +27,9 @@ public:
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return inner.RealTimeSinceStartup(); }
+    [[nodiscard]] std::chrono::system_clock::time_point WallClock() const override {
+        return inner.WallClock();
+    }
     [[nodiscard]] bool WantsDrawList() const override { return inner.WantsDrawList(); }
     void Render(const DrawList& list) override { inner.Render(list); }
     void EndFrame() override { inner.EndFrame(); }

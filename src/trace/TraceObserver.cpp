@@ -251,6 +251,8 @@ json TraceObserver::Snapshot() const {
     json snapshot = {{"state", ToString(game.state)},
                      {"sessionTime", game.sessionTime},
                      {"timeScale", game.engine().time.timeScale}};
+    // Which run this is: the seed the last session was set up on, and whether it is the day's.
+    snapshot["session"] = {{"seed", game.engine().sessions.Seed()}, {"daily", game.dailySession}};
     if (refs->target)
         snapshot["target"] = {{"health", refs->target->CurrentHealth()}, {"max", refs->target->MaxHealth()}};
     json shooters = json::array();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "SimRun.h"
+#include "core/DailySeed.h"
 
 namespace twintilt::testing {
 namespace {
@@ -239,6 +240,80 @@ TEST_F(ScenarioTest, SnapshotsWithTheDrawsShowEveryEnemyAsACharacterAndNoTwoText
     }
     EXPECT_GT(enemiesSeen, 0u) << "the scenario reaches enemies";
     EXPECT_GE(mostTexts, 5u) << "the scenario reaches a screen of words";
+}
+
+// The daily button plays the day given to the device on that day's seed, the same in every run,
+// and the retry after it plays that seed again; the score goes to the daily board.
+TEST_F(ScenarioTest, TheDailyButtonPlaysTheDaysSeedThroughItsRetryAndReportsToTheDailyBoard) {
+    const std::uint64_t daySeed = DailySeed("2026-03-01");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const SimRun daily = Run("daily_retry.jsonl", "--frames 2570 --daily-date 2026-03-01");
+        ASSERT_EQ(daily.exitCode, 0) << daily.output;
+        const auto snapshots = daily.OfType("snapshot");
+        ASSERT_EQ(snapshots.size(), 3u);
+        for (std::size_t i = 1; i < snapshots.size(); ++i) {
+            EXPECT_EQ(snapshots[i]["state"], "Session") << i;
+            EXPECT_EQ(snapshots[i]["session"]["seed"].get<std::uint64_t>(), daySeed) << i;
+            EXPECT_EQ(snapshots[i]["session"]["daily"], true) << i;
+        }
+        const auto scores = daily.OfType("score");
+        ASSERT_EQ(scores.size(), 1u);
+        EXPECT_EQ(scores[0]["leaderboard"], "daily");
+    }
+    const SimRun nextDay = Run("daily_retry.jsonl", "--frames 610 --daily-date 2026-03-02");
+    ASSERT_EQ(nextDay.exitCode, 0) << nextDay.output;
+    const auto snapshots = nextDay.OfType("snapshot");
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[1]["session"]["seed"].get<std::uint64_t>(), DailySeed("2026-03-02"));
+}
+
+// The main menu's four buttons are live, on screen and apart, on the window and on a phone held
+// sideways; and no two of its texts overlap.
+TEST_F(ScenarioTest, TheMenusButtonsFitApartOnAWindowAndOnAPhone) {
+    for (const char* screen : {"1280x720", "844x390"}) {
+        SCOPED_TRACE(screen);
+        const SimRun run = Run("daily_retry.jsonl", std::string("--frames 390 --screen ") + screen);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto snapshots = run.OfType("snapshot");
+        ASSERT_EQ(snapshots.size(), 1u);
+        const nlohmann::json& menu = snapshots[0];
+        ASSERT_EQ(menu["state"], "MainMenu");
+        const float width = menu["draws"]["screen"][0].get<float>();
+        const float height = menu["draws"]["screen"][1].get<float>();
+        struct Box {
+            std::string name;
+            float x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        for (const char* name : {"start", "daily", "options", "scores"}) {
+            const nlohmann::json button = ButtonNamed(menu, name);
+            ASSERT_FALSE(button.is_null()) << name;
+            EXPECT_EQ(button["live"], true) << name;
+            const float x = button["x"].get<float>(), y = button["y"].get<float>();
+            const float halfW = button["w"].get<float>() / 2.0f, halfH = button["h"].get<float>() / 2.0f;
+            boxes.push_back({name, x - halfW, y - halfH, x + halfW, y + halfH});
+        }
+        for (const nlohmann::json& pass : menu["draws"]["passes"]) {
+            if (pass["kind"] != "camera") continue;
+            for (const nlohmann::json& record : pass["records"]) {
+                if (record["kind"] != "text" || record["text"].get<std::string>().empty()) continue;
+                const auto& box = record["box"];
+                boxes.push_back({record["text"].get<std::string>(), box[0].get<float>(), box[1].get<float>(),
+                                 box[2].get<float>(), box[3].get<float>()});
+            }
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.x0 >= 0.0f && a.y0 >= 0.0f && a.x1 <= width && a.y1 <= height)
+                << a.name << " off screen";
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& b = boxes[j];
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            }
+        }
+    }
 }
 
 }  // namespace

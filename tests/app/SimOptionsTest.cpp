@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/SimOptions.h"
 
 namespace twintilt {
@@ -38,6 +40,12 @@ TEST(SimOptionsTest, DefaultsAndEveryOption) {
     ASSERT_TRUE(random) << error;
     EXPECT_TRUE(random->randomInput);
     EXPECT_EQ(random->frames, 120);
+
+    const auto daily = SimOptions::Parse({"--autoplay", "--daily", "--daily-date", "2028-02-29"}, error);
+    ASSERT_TRUE(daily) << error;
+    EXPECT_TRUE(daily->daily);
+    using namespace std::chrono;
+    EXPECT_EQ(daily->dailyDate, std::optional<sys_days>(sys_days{year{2028} / February / 29}));
 }
 
 TEST(SimOptionsTest, BadArgumentsNameTheOption) {
@@ -69,6 +77,13 @@ TEST(SimOptionsTest, BadArgumentsNameTheOption) {
         {{"--server", "http://10.0.0.2:8080"}, "--server http://10.0.0.2:8080: use https://"},
         {{"--autoplay", "--runs", "2", "--server", "http://127.0.0.1:8080"},
          "--server cannot be used with --runs"},
+        {{"--daily"}, "--daily needs --autoplay"},
+        {{"--daily-date", "2027-02-29"}, "--daily-date: expected a date YYYY-MM-DD, got \"2027-02-29\""},
+        {{"--daily-date", "2026-13-01"}, "--daily-date: expected a date"},
+        {{"--daily-date", "2026-1-01"}, "--daily-date: expected a date"},
+        {{"--daily-date", "26-01-01xx"}, "--daily-date: expected a date"},
+        {{"--daily-date", "-026-01-01"}, "--daily-date: expected a date"},
+        {{"--daily-date", "2026-01-01T00:00"}, "--daily-date: expected a date"},
     };
     for (const Case& c : cases) {
         std::string error;

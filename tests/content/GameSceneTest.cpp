@@ -205,6 +205,7 @@ TEST(GameScene, WiresEveryReferenceTheGameNeeds) {
                   {"menu.cameraPivot", menu.cameraPivot},
                   {"menu.mainMenuPosition", menu.mainMenuPosition},
                   {"menu.startButton", menu.startButton},
+                  {"menu.dailyButton", menu.dailyButton},
                   {"menu.optionsButton", menu.optionsButton},
                   {"menu.scoresButton", menu.scoresButton}});
     EXPECT_FALSE(menu.floaters.empty());
@@ -252,12 +253,15 @@ TEST(GameScene, NamesEveryButtonTheScriptsPressWithItsCamera) {
     ContentWorld content;
     content.world.Step();
     const std::vector<std::pair<std::string, bool>> expected{
-        {"start", false},         {"options", false},         {"scores", false},
-        {"pause", true},          {"pause.back", true},       {"pause.options", true},
-        {"options.back", true},   {"options.sfx", true},      {"options.music", true},
-        {"options.wave", true},   {"options.shake", true},    {"options.vibration", true},
-        {"gameover.retry", true}, {"gameover.options", true}, {"gameover.scores", true},
-        {"tilt.back", true}};
+        {"start", false},          {"options", false},
+        {"scores", false},         {"pause", true},
+        {"pause.back", true},      {"pause.options", true},
+        {"options.back", true},    {"options.sfx", true},
+        {"options.music", true},   {"options.wave", true},
+        {"options.shake", true},   {"options.vibration", true},
+        {"gameover.retry", true},  {"gameover.options", true},
+        {"gameover.scores", true}, {"tilt.back", true},
+        {"daily", false}};
     EXPECT_EQ(content.refs.buttons.size(), expected.size());
     for (const auto& [name, onScreen] : expected) {
         const NamedButton* button = content.refs.Button(name);

@@ -38,6 +38,7 @@ protected:
         menu->cameraPivot = pivot;
         menu->mainMenuPosition = menuSpot;
         menu->startButton = &AddWorldButton("start", kStart, root);
+        menu->dailyButton = &AddWorldButton("daily", kDaily, root);
         menu->optionsButton = &AddWorldButton("options", kOptions, root);
         menu->scoresButton = &AddWorldButton("scores", kScores, root);
         decoration = &world.Create("decoration", &root).AddComponent<GravityFloater>();
@@ -63,6 +64,7 @@ protected:
         menu->players = {player};
 
         menu->OnStartGame.Subscribe<&RaiseCounter::Count<MenuEventArgs>>(&starts);
+        menu->OnDailyGame.Subscribe<&RaiseCounter::Count<MenuEventArgs>>(&dailyStarts);
         menu->OnOptions.Subscribe<&RaiseCounter::Count<MenuEventArgs>>(&optionPresses);
         menu->OnScores.Subscribe<&RaiseCounter::Count<MenuEventArgs>>(&scorePresses);
         world.Step();
@@ -102,6 +104,7 @@ protected:
     }
 
     static constexpr Vector3 kStart{-10.0f, -5.0f, 0.0f};
+    static constexpr Vector3 kDaily{-10.0f, 5.0f, 0.0f};
     static constexpr Vector3 kOptions{0.0f, -5.0f, 0.0f};
     static constexpr Vector3 kScores{10.0f, -5.0f, 0.0f};
     static constexpr Vector3 kCanSpot{3.0f, 4.0f, 0.0f};
@@ -117,23 +120,30 @@ protected:
     SkeletonAnimation* skeleton = nullptr;
     MainMenuPlayer* player = nullptr;
     RaiseCounter starts;
+    RaiseCounter dailyStarts;
     RaiseCounter optionPresses;
     RaiseCounter scorePresses;
 };
 
 TEST_F(MainMenuTest, ButtonsRespondOnlyBetweenEnableAndDisable) {
     EXPECT_EQ(menu->startButton->mainCamera, rig.camera);
+    EXPECT_EQ(menu->dailyButton->mainCamera, rig.camera);
     TapAt(kStart);
+    TapAt(kDaily);
     EXPECT_EQ(starts.count, 0);
+    EXPECT_EQ(dailyStarts.count, 0);
 
     menu->Enable();
     TapAt(kStart);
+    TapAt(kDaily);
     TapAt(kOptions);
     TapAt(kScores);
     EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(dailyStarts.count, 1);
     EXPECT_EQ(optionPresses.count, 1);
     EXPECT_EQ(scorePresses.count, 1);
     EXPECT_EQ(starts.lastSender, menu);
+    EXPECT_EQ(dailyStarts.lastSender, menu);
 
     menu->scoresButton->Hide();
     TapAt(kScores);
@@ -141,8 +151,10 @@ TEST_F(MainMenuTest, ButtonsRespondOnlyBetweenEnableAndDisable) {
 
     menu->Disable();
     TapAt(kStart);
+    TapAt(kDaily);
     TapAt(kOptions);
     EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(dailyStarts.count, 1);
     EXPECT_EQ(optionPresses.count, 1);
     EXPECT_FALSE(decoration->isActive);
 }

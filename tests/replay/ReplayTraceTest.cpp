@@ -70,7 +70,9 @@ public:
         nlohmann::json& buttons = fields["buttons"];
         for (auto it = buttons.begin(); it != buttons.end();) {
             const std::string name = (*it)["name"];
-            it = name == "start" || name == "options" || name == "scores" ? buttons.erase(it) : it + 1;
+            it = name == "start" || name == "daily" || name == "options" || name == "scores"
+                     ? buttons.erase(it)
+                     : it + 1;
         }
         return fields.dump();
     }

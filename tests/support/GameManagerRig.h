@@ -174,9 +174,9 @@ struct GameSceneRig {
     bool ReachMenu() {
         return StepUntil([this] { return menu->isActive && game.state == GameState_t::MainMenu; }, 15.0f);
     }
-    // From the running menu: start, then wait for play (tutorial or session) to begin.
-    bool StartFromMenu() {
-        Press(*menu->startButton);
+    // From the running menu: start (or the daily run), then wait for play (tutorial or session).
+    bool StartFromMenu(bool daily = false) {
+        Press(daily ? *menu->dailyButton : *menu->startButton);
         return StepUntil(
             [this] { return game.state == GameState_t::Session || game.state == GameState_t::Tutorial; },
             5.0f);
@@ -357,6 +357,7 @@ private:
         menu->mainMenuPosition = &world.Create("menuPosition").transform();
         menu->mainMenuPosition->SetPosition(kMenuPosition);
         menu->startButton = &AddWorldButton("startButton", {-10.0f, 55.0f, 0.0f}, menuRoot);
+        menu->dailyButton = &AddWorldButton("dailyButton", {0.0f, 50.0f, 0.0f}, menuRoot);
         menu->optionsButton = &AddWorldButton("menuOptionsButton", {0.0f, 55.0f, 0.0f}, menuRoot);
         menu->scoresButton = &AddWorldButton("menuScoresButton", {10.0f, 55.0f, 0.0f}, menuRoot);
 

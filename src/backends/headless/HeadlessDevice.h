@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +35,8 @@ public:
     bool hasGyroscope = true;
     Vector3 gravity{0.0f, -1.0f, 0.0f};
     Vector3 acceleration{0.0f, -1.0f, 0.0f};
+    // What WallClock answers; unset, the machine's clock.
+    std::optional<std::chrono::system_clock::time_point> wallClock;
 
     void SetGravity(Vector3 value) override { gravity = value; }
     // Touches delivered in the next frame only.
@@ -97,6 +100,9 @@ public:
     // --- Device ---
     float BeginFrame(Input& input, std::vector<bool>& focusChanges) override;
     [[nodiscard]] double RealTimeSinceStartup() const override { return realTime; }
+    [[nodiscard]] std::chrono::system_clock::time_point WallClock() const override {
+        return wallClock ? *wallClock : Device::WallClock();
+    }
     [[nodiscard]] bool WantsDrawList() const override { return wantsDrawList; }
     void Render(const DrawList& list) override { lastDrawList.CopyFrom(list); }
     void EndFrame() override {}

@@ -22,6 +22,9 @@ public:
     int answerDelayFrames = 1;
     std::optional<std::int64_t> bestScore;  // what BestScore answers, hundredths of a second
     bool keepsScoresSignedOut = false;      // what KeepsScoresSignedOut answers
+    // What RunSeed answers for a daily and for an ordinary session.
+    std::optional<std::uint64_t> dailyRunSeed;
+    std::optional<std::uint64_t> ordinaryRunSeed;
 
     struct Call {
         std::string what;  // "activate", "signIn", "reportScore", "showLeaderboard"
@@ -38,6 +41,9 @@ public:
     void ShowLeaderboard() override;
     [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view) override { return bestScore; }
     [[nodiscard]] bool KeepsScoresSignedOut() const override { return keepsScoresSignedOut; }
+    std::optional<std::uint64_t> RunSeed(bool daily) override {
+        return daily ? dailyRunSeed : ordinaryRunSeed;
+    }
 
     // Called by the device at the start of each frame: answers that fall due are given.
     void Tick();

@@ -196,6 +196,7 @@ void UiArt::Button(Canvas& canvas, std::string_view name, Vector2 half) {
     }
     const Color color = ArtName::Has(name, "back")    ? Palette::kMagenta
                         : ArtName::Has(name, "start") ? Palette::kGreen
+                        : ArtName::Has(name, "daily") ? Palette::kYellow
                                                       : Palette::kCyan;
     NeonKit::Panel(canvas, {0, 0}, half * 0.96f, unit * 0.4f, color, unit * 0.1f, glow);
     const std::string label =
