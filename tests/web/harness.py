@@ -465,9 +465,16 @@ def tap_world(page, x, y):
     page.touch(*world_to_screen(x, y))
 
 
+def menu_button(name):
+    """A main menu button's centre and box (half width, half height), in world units, as data/layout.json
+    places it."""
+    with open(os.path.join(REPO_ROOT, "data", "layout.json"), encoding="utf-8") as layout:
+        button = json.load(layout)["mainMenu"]["buttons"][name]
+    return tuple(button["position"]), tuple(button["box"])
+
+
 def press_start(page):
-    # The start button sits at (0, -1) of the main menu (data/layout.json).
-    tap_world(page, 0.0, -1.0)
+    tap_world(page, *menu_button("start")[0])
 
 
 def game_ready(page, timeout=LOAD_TIMEOUT):

@@ -72,8 +72,10 @@ class PageTest(unittest.TestCase):
 
         # Where data/layout.json puts the buttons, sized as data/sprites.json draws them: the start
         # button's green frame, the options button's cyan one, and not the other way round.
-        start = (0.0, -1.0, 10.0, 3.2)
-        options = (-8.0, -6.0, 7.0, 2.4)
+        start = harness.menu_button("start")
+        options = harness.menu_button("options")
+        start = (*start[0], start[1][0] * 2, start[1][1] * 2)
+        options = (*options[0], options[1][0] * 2, options[1][1] * 2)
         self.assertGreater(count_in_sprite(*start, green), 200)
         self.assertGreater(count_in_sprite(*options, cyan), 200)
         self.assertLess(count_in_sprite(*start, cyan), 50)
