@@ -31,6 +31,7 @@
 #include "replay/ReplayFile.h"
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
+#include "server/Tokens.h"
 #include "server/Verification.h"
 #include "support/RecordedRun.h"
 #include "support/ScratchFolder.h"
@@ -185,6 +186,8 @@ long Lost(int port, const Tally& tally) {
     return lost;
 }
 
+const std::string kMiddleToken = NewToken();
+
 // A million players with a best each, written in one statement rather than a million requests.
 void FillBoard(const std::string& database, long entries) {
     const bool postgres = database.starts_with("postgres");
@@ -208,6 +211,18 @@ void FillBoard(const std::string& database, long entries) {
                   (postgres ? "(random() * 1000000)::bigint" : "abs(random()) % 1000000") +
                   ", 0, 0 FROM players WHERE token_hash LIKE 'bench-%'",
               {});
+    // One player whose token the load knows, in the middle of the board, for the rank reads.
+    db->Query("INSERT INTO players (token_hash, name, created_at_ms) VALUES (?1, 'middle', 0)",
+              {TokenHash(kMiddleToken)});
+    db->Query(
+        "INSERT INTO bests (board, player_id, time_cs, achieved_at_ms, submission_id) "
+        "SELECT '', id, 500000, 0, 0 FROM players WHERE token_hash = ?1",
+        {TokenHash(kMiddleToken)});
+    db->Query("DELETE FROM board_seconds WHERE board = ''", {});
+    db->Query(
+        "INSERT INTO board_seconds (board, second, players) "
+        "SELECT board, time_cs / 100, COUNT(*) FROM bests WHERE board = '' GROUP BY board, time_cs / 100",
+        {});
     if (postgres) db->Query("ANALYZE", {});
 }
 
@@ -250,6 +265,18 @@ int Run(const Options& options) {
         }
         std::printf("board reads (limit=100, %ld entries): p50 %.2f ms, p99 %.2f ms\n", options.boardEntries,
                     Percentile(ms, 0.5), Percentile(ms, 0.99));
+        if (options.boardEntries > 0) {
+            std::vector<double> rankMs;
+            for (int i = 0; i < options.reads; ++i) {
+                const auto start = Clock::now();
+                const httplib::Result around = probe.Get("/v1/board/around/me", Bearer(kMiddleToken));
+                rankMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                good = good && around && around->status == 200 &&
+                       !nlohmann::json::parse(around->body)["best"].is_null();
+            }
+            std::printf("a player's rank and the entries around it (mid-board): p50 %.2f ms, p99 %.2f ms\n",
+                        Percentile(rankMs, 0.5), Percentile(rankMs, 0.99));
+        }
     }
 
     Tally tally;

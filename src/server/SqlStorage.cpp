@@ -31,6 +31,14 @@ const std::vector<std::vector<std::string>>& Migrations() {
         },
         {
             "ALTER TABLE submissions ADD COLUMN claimed_at_ms BIGINT",
+        },
+        {
+            // Players per board and whole second of time, so a rank sums a few thousand counts
+            // instead of counting every better entry of a million.
+            "CREATE TABLE board_seconds (board TEXT NOT NULL, second BIGINT NOT NULL, "
+            "players BIGINT NOT NULL, PRIMARY KEY (board, second))",
+            "INSERT INTO board_seconds (board, second, players) "
+            "SELECT board, time_cs / 100, COUNT(*) FROM bests GROUP BY board, time_cs / 100",
         }};
     return migrations;
 }
@@ -243,16 +251,44 @@ void SqlStorage::Finish(const ClaimedSubmission& claimed, std::optional<std::int
         if (!timeCs) return 0;
         std::vector<std::string> boards{""};
         if (!claimed.run.daily.empty()) boards.push_back(claimed.run.daily);
-        for (const std::string& board : boards) {
-            db.Query(
-                "INSERT INTO bests (board, player_id, time_cs, achieved_at_ms, submission_id) "
-                "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (board, player_id) DO UPDATE SET "
-                "time_cs = excluded.time_cs, achieved_at_ms = excluded.achieved_at_ms, "
-                "submission_id = excluded.submission_id WHERE excluded.time_cs > bests.time_cs",
-                {board, claimed.run.playerId, *timeCs, nowMs, claimed.submission.id});
-        }
+        // Two workers finishing for one player take turns, so the per-second counts stay exact.
+        if (!dialect.oneWriter)
+            db.Query("SELECT id FROM players WHERE id = ?1 FOR UPDATE", {claimed.run.playerId});
+        for (const std::string& board : boards) KeepBest(db, board, claimed, *timeCs, nowMs);
         return 0;
     });
+}
+
+void SqlStorage::KeepBest(SqlConnection& db, const std::string& board, const ClaimedSubmission& claimed,
+                          std::int64_t timeCs, std::int64_t nowMs) {
+    const auto old = db.Query("SELECT time_cs FROM bests WHERE board = ?1 AND player_id = ?2",
+                              {board, claimed.run.playerId});
+    if (!old.empty() && AsInteger(old[0][0]) >= timeCs) return;
+    db.Query(
+        "INSERT INTO bests (board, player_id, time_cs, achieved_at_ms, submission_id) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (board, player_id) DO UPDATE SET "
+        "time_cs = excluded.time_cs, achieved_at_ms = excluded.achieved_at_ms, "
+        "submission_id = excluded.submission_id",
+        {board, claimed.run.playerId, timeCs, nowMs, claimed.submission.id});
+    if (!old.empty()) {
+        db.Query("UPDATE board_seconds SET players = players - 1 WHERE board = ?1 AND second = ?2",
+                 {board, AsInteger(old[0][0]) / 100});
+    }
+    db.Query(
+        "INSERT INTO board_seconds (board, second, players) VALUES (?1, ?2, 1) "
+        "ON CONFLICT (board, second) DO UPDATE SET players = board_seconds.players + 1",
+        {board, timeCs / 100});
+}
+
+std::int64_t SqlStorage::Better(SqlConnection& db, const std::string& board, std::int64_t timeCs) {
+    const std::int64_t second = timeCs / 100;
+    const std::int64_t inLaterSeconds = AsInteger(
+        db.Query("SELECT COALESCE(SUM(players), 0) FROM board_seconds WHERE board = ?1 AND second > ?2",
+                 {board, second})[0][0]);
+    const std::int64_t inItsSecond =
+        AsInteger(db.Query("SELECT COUNT(*) FROM bests WHERE board = ?1 AND time_cs > ?2 AND time_cs < ?3",
+                           {board, timeCs, (second + 1) * 100})[0][0]);
+    return inLaterSeconds + inItsSecond;
 }
 
 void SqlStorage::Requeue(std::int64_t worker) {
@@ -274,11 +310,10 @@ std::vector<BoardEntry> SqlStorage::Ranked(SqlConnection& db, const std::string&
         entries.push_back({0, AsInteger(row[0]), row[1].value_or(""), AsInteger(row[2]), AsInteger(row[3])});
     }
     const BoardEntry& first = entries.front();
-    const std::int64_t better = AsInteger(db.Query(
-        "SELECT COUNT(*) FROM bests WHERE board = ?1 AND time_cs > ?2", {board, first.timeCs})[0][0]);
+    const std::int64_t better = Better(db, board, first.timeCs);
     const std::int64_t before =
-        AsInteger(db.Query("SELECT COUNT(*) FROM bests WHERE board = ?1 AND "
-                           "(time_cs > ?2 OR (time_cs = ?2 AND player_id < ?3))",
+        better +
+        AsInteger(db.Query("SELECT COUNT(*) FROM bests WHERE board = ?1 AND time_cs = ?2 AND player_id < ?3",
                            {board, first.timeCs, first.playerId})[0][0]);
     entries[0].rank = better + 1;
     for (std::size_t i = 1; i < entries.size(); ++i) {
@@ -318,32 +353,41 @@ std::vector<BoardEntry> SqlStorage::Around(const std::string& board, std::int64_
                                    {board, playerId});
         if (mine.empty()) return std::vector<BoardEntry>{};
         const std::int64_t time = AsInteger(mine[0][2]);
-        const std::vector<SqlValue> around{board, time, playerId, std::int64_t{span}};
-        auto rows = db.Query(std::string("SELECT ") + kEntryColumns +
-                                 " FROM bests b JOIN players p ON p.id = b.player_id WHERE b.board = ?1 AND "
-                                 "(b.time_cs > ?2 OR (b.time_cs = ?2 AND b.player_id < ?3)) "
-                                 "ORDER BY b.time_cs ASC, b.player_id DESC LIMIT ?4",
-                             around);
-        std::reverse(rows.begin(), rows.end());
-        rows.push_back(mine[0]);
-        for (SqlRow& row :
-             db.Query(std::string("SELECT ") + kEntryColumns +
-                          " FROM bests b JOIN players p ON p.id = b.player_id WHERE b.board = ?1 AND "
-                          "(b.time_cs < ?2 OR (b.time_cs = ?2 AND b.player_id > ?3)) "
-                          "ORDER BY b.time_cs DESC, b.player_id LIMIT ?4",
-                      around)) {
-            rows.push_back(std::move(row));
+        // Each side is two index ranges (the player's own time, then the times beyond it): one
+        // condition with an OR between them makes PostgreSQL read the whole board.
+        const std::string select =
+            std::string("SELECT ") + kEntryColumns + " FROM bests b JOIN players p ON p.id = b.player_id ";
+        const std::vector<SqlValue> same{board, time, playerId, std::int64_t{span}};
+        const std::vector<SqlValue> beyond{board, time, std::int64_t{span}};
+        auto above = db.Query(select +
+                                  "WHERE b.board = ?1 AND b.time_cs = ?2 AND b.player_id < ?3 "
+                                  "ORDER BY b.player_id DESC LIMIT ?4",
+                              same);
+        for (SqlRow& row : db.Query(select + "WHERE b.board = ?1 AND b.time_cs > ?2 "
+                                             "ORDER BY b.time_cs ASC, b.player_id DESC LIMIT ?3",
+                                    beyond)) {
+            above.push_back(std::move(row));
         }
+        if (above.size() > static_cast<std::size_t>(span)) above.resize(static_cast<std::size_t>(span));
+        std::vector<SqlRow> rows(above.rbegin(), above.rend());
+        rows.push_back(mine[0]);
+        auto below = db.Query(select +
+                                  "WHERE b.board = ?1 AND b.time_cs = ?2 AND b.player_id > ?3 "
+                                  "ORDER BY b.player_id ASC LIMIT ?4",
+                              same);
+        for (SqlRow& row : db.Query(select + "WHERE b.board = ?1 AND b.time_cs < ?2 "
+                                             "ORDER BY b.time_cs DESC, b.player_id ASC LIMIT ?3",
+                                    beyond)) {
+            below.push_back(std::move(row));
+        }
+        if (below.size() > static_cast<std::size_t>(span)) below.resize(static_cast<std::size_t>(span));
+        for (SqlRow& row : below) rows.push_back(std::move(row));
         return Ranked(db, board, rows);
     });
 }
 
 std::int64_t SqlStorage::RankOf(const std::string& board, std::int64_t timeCs) {
-    return Read([&](SqlConnection& db) {
-        return AsInteger(db.Query("SELECT COUNT(*) FROM bests WHERE board = ?1 AND time_cs > ?2",
-                                  {board, timeCs})[0][0]) +
-               1;
-    });
+    return Read([&](SqlConnection& db) { return Better(db, board, timeCs) + 1; });
 }
 
 SqliteStorage::SqliteStorage(const std::string& file)

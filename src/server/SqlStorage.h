@@ -59,6 +59,11 @@ private:
     auto Write(Work work);
     std::vector<BoardEntry> Ranked(SqlConnection& connection, const std::string& board,
                                    const std::vector<SqlRow>& rows);
+    // How many players of the board have a better time than `timeCs`.
+    static std::int64_t Better(SqlConnection& connection, const std::string& board, std::int64_t timeCs);
+    // Enters a verified time as the player's best on the board when it betters the one there.
+    void KeepBest(SqlConnection& connection, const std::string& board, const ClaimedSubmission& claimed,
+                  std::int64_t timeCs, std::int64_t nowMs);
 
     std::function<std::unique_ptr<SqlConnection>()> connect;
     Dialect dialect;

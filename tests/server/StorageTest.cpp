@@ -162,6 +162,49 @@ TEST_P(StorageTest, BoardsKeepEachPlayersBestRankedWithTies) {
     EXPECT_EQ(around[2].rank, 4);
 }
 
+// Ranks come from per-second counts plus the entries of the time's own second: times on and beside
+// second boundaries, ties and bests that move to another second rank as counting every entry would.
+TEST_P(StorageTest, RanksMatchCountingEveryBetterTime) {
+    const std::vector<std::int64_t> times = {99, 100, 101, 199, 200, 200, 250, 1000, 1099, 1100, 5};
+    std::vector<std::int64_t> best;
+    std::vector<std::int64_t> ids;
+    for (const std::int64_t time : times) {
+        ids.push_back(Verified(time));
+        best.push_back(time);
+    }
+    for (const std::size_t moved : {std::size_t{0}, std::size_t{6}, std::size_t{10}}) {
+        best[moved] += 1000;
+        Verified(best[moved], "", ids[moved]);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::int64_t better =
+            std::count_if(best.begin(), best.end(), [&](std::int64_t t) { return t > best[i]; });
+        const auto standing = storage->Standing("", ids[i]);
+        ASSERT_TRUE(standing) << i;
+        EXPECT_EQ(standing->timeCs, best[i]) << i;
+        EXPECT_EQ(standing->rank, better + 1) << "time " << best[i];
+        EXPECT_EQ(
+            storage->RankOf("", best[i] + 1),
+            std::count_if(best.begin(), best.end(), [&](std::int64_t t) { return t > best[i] + 1; }) + 1)
+            << "time " << best[i] + 1;
+    }
+    // The entries around a player are its neighbours in board order (time down, then player id up).
+    std::vector<std::size_t> order(ids.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return best[a] != best[b] ? best[a] > best[b] : ids[a] < ids[b];
+    });
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        std::vector<std::int64_t> expected;
+        for (std::size_t k = at >= 2 ? at - 2 : 0; k < std::min(order.size(), at + 3); ++k)
+            expected.push_back(ids[order[k]]);
+        std::vector<std::int64_t> found;
+        for (const BoardEntry& entry : storage->Around("", ids[order[at]], 2))
+            found.push_back(entry.playerId);
+        EXPECT_EQ(found, expected) << "around place " << at;
+    }
+}
+
 TEST_P(StorageTest, RefusesASchemaNewerThanItKnows) {
     storage.reset();
     { const std::unique_ptr<Storage> first = OpenStorage(database.Location()); }
