@@ -359,29 +359,26 @@ std::vector<BoardEntry> SqlStorage::Around(const std::string& board, std::int64_
             std::string("SELECT ") + kEntryColumns + " FROM bests b JOIN players p ON p.id = b.player_id ";
         const std::vector<SqlValue> same{board, time, playerId, std::int64_t{span}};
         const std::vector<SqlValue> beyond{board, time, std::int64_t{span}};
-        auto above = db.Query(select +
-                                  "WHERE b.board = ?1 AND b.time_cs = ?2 AND b.player_id < ?3 "
-                                  "ORDER BY b.player_id DESC LIMIT ?4",
-                              same);
-        for (SqlRow& row : db.Query(select + "WHERE b.board = ?1 AND b.time_cs > ?2 "
-                                             "ORDER BY b.time_cs ASC, b.player_id DESC LIMIT ?3",
-                                    beyond)) {
-            above.push_back(std::move(row));
-        }
-        if (above.size() > static_cast<std::size_t>(span)) above.resize(static_cast<std::size_t>(span));
+        // Up to `span` neighbours on one side, nearest first: `sign` is "<" for those ranked above.
+        const auto side = [&](const std::string& sign, const std::string& idOrder,
+                              const std::string& timeOrder) {
+            auto rows = db.Query(select + "WHERE b.board = ?1 AND b.time_cs = ?2 AND b.player_id " + sign +
+                                     " ?3 ORDER BY b.player_id " + idOrder + " LIMIT ?4",
+                                 same);
+            const std::string timeSign = sign == "<" ? ">" : "<";
+            for (SqlRow& row : db.Query(select + "WHERE b.board = ?1 AND b.time_cs " + timeSign +
+                                            " ?2 ORDER BY b.time_cs " + timeOrder + ", b.player_id " +
+                                            idOrder + " LIMIT ?3",
+                                        beyond)) {
+                rows.push_back(std::move(row));
+            }
+            if (rows.size() > static_cast<std::size_t>(span)) rows.resize(static_cast<std::size_t>(span));
+            return rows;
+        };
+        const std::vector<SqlRow> above = side("<", "DESC", "ASC");
         std::vector<SqlRow> rows(above.rbegin(), above.rend());
         rows.push_back(mine[0]);
-        auto below = db.Query(select +
-                                  "WHERE b.board = ?1 AND b.time_cs = ?2 AND b.player_id > ?3 "
-                                  "ORDER BY b.player_id ASC LIMIT ?4",
-                              same);
-        for (SqlRow& row : db.Query(select + "WHERE b.board = ?1 AND b.time_cs < ?2 "
-                                             "ORDER BY b.time_cs DESC, b.player_id ASC LIMIT ?3",
-                                    beyond)) {
-            below.push_back(std::move(row));
-        }
-        if (below.size() > static_cast<std::size_t>(span)) below.resize(static_cast<std::size_t>(span));
-        for (SqlRow& row : below) rows.push_back(std::move(row));
+        for (SqlRow& row : side(">", "ASC", "DESC")) rows.push_back(std::move(row));
         return Ranked(db, board, rows);
     });
 }
