@@ -12,15 +12,7 @@ std::optional<OnlineGameServices::PlayedSession> LatestSessionReplay(const Recor
                                                                      const ReplayKeeper::Run& run,
                                                                      std::int64_t score) {
     if (!recorded.HasSession()) return std::nullopt;
-    Replay replay;
-    replay.gameVersion = run.gameVersion;
-    replay.dataFingerprint = run.dataFingerprint;
-    replay.seed = recorded.SessionSeed();
-    replay.offline = run.offline;
-    replay.settings = recorded.StartingSettings();
-    replay.score = score;
-    replay.frameCount = recorded.FrameCount();
-    replay.frames = recorded.Frames();
+    const Replay replay = ReplayKeeper::SessionReplay(recorded, run, score);
     const std::vector<std::uint8_t> bytes = replay.Encode();
     return OnlineGameServices::PlayedSession{replay.seed, std::string(bytes.begin(), bytes.end())};
 }

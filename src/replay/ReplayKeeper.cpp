@@ -12,6 +12,19 @@
 
 namespace twintilt {
 
+Replay ReplayKeeper::SessionReplay(const RecordingDevice& recorded, const Run& run, std::int64_t score) {
+    Replay replay;
+    replay.gameVersion = run.gameVersion;
+    replay.dataFingerprint = run.dataFingerprint;
+    replay.seed = recorded.SessionSeed();
+    replay.offline = run.offline;
+    replay.settings = recorded.StartingSettings();
+    replay.score = score;
+    replay.frameCount = recorded.FrameCount();
+    replay.frames = recorded.Frames();
+    return replay;
+}
+
 ReplayKeeper::ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesystem::path folder,
                            WarningSink warn, StoredSink onStored)
     : device(recorded),
@@ -38,15 +51,7 @@ std::string ReplayKeeper::KeepSession(std::int64_t score) {
         warning("a score was reported before any session was set up; no replay is kept for it");
         return {};
     }
-    Replay replay;
-    replay.gameVersion = started.gameVersion;
-    replay.dataFingerprint = started.dataFingerprint;
-    replay.seed = device.SessionSeed();
-    replay.offline = started.offline;
-    replay.settings = device.StartingSettings();
-    replay.score = score;
-    replay.frameCount = device.FrameCount();
-    replay.frames = device.Frames();
+    const Replay replay = SessionReplay(device, started, score);
 
     std::string error;
     const std::filesystem::path file = NewFileName(reports);

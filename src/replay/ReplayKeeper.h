@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "replay/ReplayFile.h"
+
 namespace twintilt {
 
 class RecordingDevice;
@@ -24,6 +26,10 @@ public:
 
     ReplayKeeper(const RecordingDevice& recorded, Run run, std::filesystem::path folder, WarningSink warn,
                  StoredSink onStored);
+
+    // The replay of the session `recorded` holds, reported with `score`; it must have one.
+    [[nodiscard]] static Replay SessionReplay(const RecordingDevice& recorded, const Run& run,
+                                              std::int64_t score);
 
     // Writes the replay of the session being reported now (the one set up last); its path, or
     // empty (with a warning) when it cannot be written.
